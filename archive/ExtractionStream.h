@@ -1,0 +1,113 @@
+#pragma once
+
+// The compressed input and the output hand-over that every decompressor of the
+// extraction engine works through. The engine owns the policy (which bytes may
+// be read, event processing and progress before each block, where output goes);
+// this class is the mechanism the decoders share: a 2048-byte input block, a
+// bit buffer read least significant bit first, and the hand-over of pieces.
+
+#include <cstdint>
+#include <functional>
+#include <span>
+
+namespace kv::unzip_detail {
+
+inline constexpr std::int32_t kWindowSize = 32768;
+inline constexpr std::int32_t kInputBlockSize = 2048;
+
+// A decoder's report besides the public result codes of Unzip.h: the destination
+// took all it could, so the engine delivers what fit and skips the CRC check.
+inline constexpr int kDestinationFull = 100;
+
+class ExtractionStream {
+ public:
+  // Reads the next input block; gives the bytes read, or 0 when no more input
+  // may or can be read.
+  using BlockReader = std::function<std::int32_t(std::uint8_t* block, std::int32_t capacity)>;
+  // Hands a piece of output on; false when the destination could not take all of it.
+  using PieceSink = std::function<bool(const std::uint8_t* data, std::int32_t size)>;
+
+  ExtractionStream(std::uint8_t* window_bytes, BlockReader reader, PieceSink sink)
+      : window(window_bytes), reader_(std::move(reader)), sink_(std::move(sink)) {}
+
+  std::uint8_t* const window;  // kWindowSize bytes, zero-filled before decoding starts
+
+  // Values of the member's local header.
+  std::int32_t compressed_size = 0;
+  std::int32_t uncompressed_size = 0;
+  std::uint16_t flags = 0;
+
+  bool input_exhausted = false;  // more input was wanted than the member can supply
+  bool abort_requested = false;  // set by the engine when the user asks to stop
+
+  // The next compressed byte. When the reader has nothing more, the mark
+  // input_exhausted is set and the previous block is served again.
+  std::uint8_t NextByte() {
+    if (index_ == count_) Refill();
+    return block_[index_++];
+  }
+
+  // n bits (0 to 16), least significant first; the bit buffer is refilled a byte at a time.
+  std::uint32_t GetBits(int n) {
+    const std::uint32_t value = PeekBits(n);
+    SkipBits(n);
+    return value;
+  }
+  std::uint32_t PeekBits(int n) {
+    while (bit_count_ < n) {
+      bits_ |= std::uint32_t{NextByte()} << bit_count_;
+      bit_count_ += 8;
+    }
+    return bits_ & ((std::uint32_t{1} << n) - 1);
+  }
+  // Only after PeekBits of at least n.
+  void SkipBits(int n) {
+    bits_ >>= n;
+    bit_count_ -= n;
+  }
+  // Drops the bits left in the current byte; whole buffered bytes stay.
+  void DropBits() { SkipBits(bit_count_ % 8); }
+
+  // Block-level access for decoders that consume whole buffers: the unread
+  // bytes of the current block, refilling first when none are left. Only valid
+  // while the bit buffer is empty.
+  std::span<const std::uint8_t> TakeBlock() {
+    if (index_ == count_) Refill();
+    std::span<const std::uint8_t> rest(block_ + index_, static_cast<std::size_t>(count_ - index_));
+    index_ = count_;
+    return rest;
+  }
+  // Gives back the last n bytes of what TakeBlock gave, unused by the decoder.
+  void PutBack(std::int32_t n) { index_ -= n; }
+
+  // Forgets buffered input, so the next byte comes from a fresh block.
+  void RestartInput() {
+    index_ = count_ = 0;
+    bits_ = 0;
+    bit_count_ = 0;
+  }
+
+  bool HandOver(const std::uint8_t* data, std::int32_t size) { return sink_(data, size); }
+
+ private:
+  void Refill() {
+    const std::int32_t n = reader_(block_, kInputBlockSize);
+    if (n > 0) {
+      count_ = n;
+    } else {
+      input_exhausted = true;
+      if (count_ == 0) count_ = kInputBlockSize;  // nothing read yet: serve zeros
+    }
+    index_ = 0;
+  }
+
+  BlockReader reader_;
+  PieceSink sink_;
+  std::uint8_t block_[kInputBlockSize] = {};
+  std::int32_t count_ = 0;
+  std::int32_t index_ = 0;
+  std::uint32_t bits_ = 0;
+  int bit_count_ = 0;
+};
+
+}  // namespace kv::unzip_detail

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace kv {
+
+// One row of the demo list or of the play list. Entries move between the two
+// lists whole; an entry holds no path, callers rebuild it from a directory.
+struct DemoEntry {
+  std::string demo_name;    // file name without ".dm3"; the game's name for the demo
+  std::string map_name;     // lower case, or "-1" when the header names no map
+  std::string length_text;  // estimated play length, "HH:MM:SS"
+
+  bool operator==(const DemoEntry&) const = default;
+};
+
+}  // namespace kv

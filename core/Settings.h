@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+namespace kv {
+
+// Window geometry in pixels.
+struct WindowBounds {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// The main window's designed bounds; the geometry defaults of the settings file.
+inline constexpr WindowBounds kDesignedBounds{391, 131, 696, 630};
+
+// The options that persist between runs. Each field bears the name of its key
+// in the settings file. One record exists for the whole program.
+struct Settings {
+  std::string q3a_dir;
+  std::string demos_dir;
+  int left = kDesignedBounds.left;
+  int top = kDesignedBounds.top;
+  int width = kDesignedBounds.width;
+  int height = kDesignedBounds.height;
+  bool loop_demos = true;
+  bool time_demos = false;
+  bool no_hints = false;
+  bool play_sounds = true;
+  bool play_musics = true;
+};
+
+// Paths derived once at start-up, after the game check; never stored.
+struct GamePaths {
+  std::string program_dir;
+  std::string baseq3_dir;
+  std::string pak0_path;
+  std::string map_description_dir;
+  std::string player_description_dir;
+};
+
+}  // namespace kv
