@@ -1,0 +1,38 @@
+#pragma once
+
+// The play-list file: a short game configuration that chains the demos through
+// console variables (d1, d2, ...), and the reader that recovers the demo names
+// from such a file.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/DemoEntry.h"
+#include "core/Settings.h"
+
+namespace kv {
+
+// Why the game's console could not be given this play list safely: the first
+// demo whose name holds a double quote, a ";" or a control character (those
+// would end the quoted command text and let the rest of the name run as console
+// commands), named in a message for the user. No value when every name is safe.
+std::optional<std::string> UnsafePlayListMessage(const std::vector<DemoEntry>& play_list);
+
+// Writes the play list with settings.time_demos and settings.loop_demos to path,
+// every line ending in CR LF, replacing the file whole: the text goes to a
+// temporary file in the same folder that is then renamed over the target.
+// Throws std::runtime_error naming the file when it cannot be written, and
+// std::invalid_argument with UnsafePlayListMessage's text when a name is
+// unsafe; in both cases the target is left as it was.
+void WritePlayList(const std::string& path, const std::vector<DemoEntry>& play_list,
+                   const Settings& settings);
+
+// Moves the demos named in the file at path from demo_list to the end of
+// play_list, in file order: the first demo-list entry of each name moves, names
+// not in demo_list are passed over. The first and last lines are never read.
+// False when the file cannot be read; the lists are then unchanged.
+bool ReadPlayList(const std::string& path, std::vector<DemoEntry>& demo_list,
+                  std::vector<DemoEntry>& play_list);
+
+}  // namespace kv

@@ -1,0 +1,64 @@
+#pragma once
+
+// The commands that turn the play list into something the game runs: playing it,
+// saving it, loading one, and a desktop shortcut that starts the game on the
+// last written chain. The window calls them; dialogs, message boxes and the
+// process start come through core/Platform.h.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/DemoEntry.h"
+#include "core/Platform.h"
+#include "core/Settings.h"
+
+namespace kv {
+
+// q3a_dir + "/baseq3/~demos.cfg": the file the game is started with.
+std::string LaunchFilePath(const std::string& q3a_dir);
+
+// The game executable found in q3a_dir, or q3a_dir + "/quake3" when none is.
+std::string GameExecutablePath(const std::string& q3a_dir);
+
+class PlayListCommands {
+ public:
+  // Every reference must outlive this object; the commands read the current
+  // settings and lists each time they run.
+  PlayListCommands(const Settings& settings, std::vector<DemoEntry>& demo_list,
+                   std::vector<DemoEntry>& play_list, FileDialogs& dialogs,
+                   MessageBoxes& boxes, ProcessStarter& starter);
+
+  // "Play Current List": writes the launch file, then starts the game on it
+  // ("+exec", "~demos.cfg", working directory q3a_dir) without waiting.
+  // False when the list was refused (message shown, nothing written, nothing
+  // started); "Play Current List && Exit" ends the program only on true.
+  // A launch file that cannot be written throws std::runtime_error naming it.
+  bool LaunchGame();
+
+  // "Save Play List...": the save dialog in q3a_dir/baseq3, with the guard for
+  // the game's own configuration files and the overwrite question.
+  void SavePlayList();
+
+  // "Create Shortcut for Playlist...": the save dialog in the desktop folder,
+  // then the launch file, then a desktop entry that starts the game on it.
+  void CreateShortcut();
+
+  // "Load Play List...": the open dialog in q3a_dir/baseq3; on a choice,
+  // refresh_demo_list (the window's RefreshDemoList: empties the play list and
+  // relists the demo list) runs, then the file's demos move to the play list.
+  // The caller shows both lists afresh afterwards.
+  void LoadPlayList(const std::function<void()>& refresh_demo_list);
+
+ private:
+  bool RefuseUnsafeList();
+
+  const Settings& settings_;
+  std::vector<DemoEntry>& demo_list_;
+  std::vector<DemoEntry>& play_list_;
+  FileDialogs& dialogs_;
+  MessageBoxes& boxes_;
+  ProcessStarter& starter_;
+};
+
+}  // namespace kv
