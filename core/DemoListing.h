@@ -1,0 +1,45 @@
+#pragma once
+
+// The demo list's data: one DemoEntry per demo file of a directory, with the
+// map name from the file's first bytes and a play length estimated from its size.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/DemoEntry.h"
+
+namespace kv {
+
+// The map named by "mapname\" in the file's first 200 bytes (zero bytes count
+// as backslashes), ASCII capitals lowered; "-1" when the file cannot be read
+// or names no map.
+std::string ReadMapName(const std::string& path);
+
+// The play length in whole seconds: size × 0.00074, computed exactly, rounded
+// to the nearest with halves to even; sizes beyond 32 bits of seconds give the
+// largest 32-bit value.
+std::uint32_t EstimateSeconds(std::uint64_t size_in_bytes);
+
+// "HH:MM:SS"; hours past 99 are written in full.
+std::string FormatClock(std::uint32_t seconds);
+
+// dir + "/" + entry.demo_name + ".dm3": the path of an entry's demo file.
+std::string DemoFilePath(const std::string& dir, const DemoEntry& entry);
+
+// The demo list's order: the user's collation (LC_COLLATE), letter case
+// significant, with byte order breaking ties so distinct names never compare equal.
+bool DemoNameLess(const std::string& a, const std::string& b);
+
+// Every entry of demos_dir whose name ends in ".dm3" in any letter case,
+// hidden files and directories included, in DemoNameLess order. A missing or
+// unreadable directory gives an empty list.
+std::vector<DemoEntry> ListDemoDirectory(const std::string& demos_dir);
+
+// "Demo List: " + selected + " demo(s) selected"
+std::string DemoListStatus(int selected);
+
+// "Play List: " + selected + " demo(s) selected"
+std::string PlayListStatus(int selected);
+
+}  // namespace kv

@@ -1,0 +1,74 @@
+#include "core/PrivateFont.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace kv {
+namespace {
+
+bool WriteAll(int fd, const std::vector<std::uint8_t>& data) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool HoldsExactly(const std::string& path, const std::vector<std::uint8_t>& data) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<std::uint8_t> contents{std::istreambuf_iterator<char>(in),
+                                           std::istreambuf_iterator<char>()};
+  return !in.bad() && contents == data;
+}
+
+// Creates path with data, never replacing a file that exists. On failure no
+// file of ours is left behind.
+bool CreateWith(const std::string& path, const std::vector<std::uint8_t>& data) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const bool written = WriteAll(fd, data);
+  if (::close(fd) != 0 || !written) {
+    ::unlink(path.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+PrivateFont::PrivateFont(FontRegistry& registry) : registry_(registry) {}
+
+PrivateFont::~PrivateFont() { Remove(); }
+
+void PrivateFont::Install(const std::vector<std::uint8_t>& font_data) {
+  Remove();
+  std::error_code ec;
+  const std::filesystem::path path = std::filesystem::absolute(kPrivateFontFileName, ec);
+  if (!ec && (CreateWith(path, font_data) || HoldsExactly(path, font_data))) {
+    owned_path_ = path.string();
+    registered_ = registry_.RegisterFile(owned_path_);
+    if (registered_) return;
+  }
+  // The name belongs to a file of the user's, or ours could not be written
+  // or registered: the font still reaches the windows from memory.
+  registered_ = registry_.RegisterData(font_data);
+}
+
+void PrivateFont::Remove() {
+  if (registered_) registry_.Unregister();
+  registered_ = false;
+  if (!owned_path_.empty()) ::unlink(owned_path_.c_str());
+  owned_path_.clear();
+}
+
+}  // namespace kv

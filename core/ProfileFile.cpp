@@ -1,0 +1,199 @@
+#include "core/ProfileFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace kv {
+namespace {
+
+constexpr char kBlanks[] = " \t";
+
+std::string Trim(const std::string& text) {
+  const auto first = text.find_first_not_of(kBlanks);
+  if (first == std::string::npos) return {};
+  const auto last = text.find_last_not_of(kBlanks);
+  return text.substr(first, last - first + 1);
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// The section name of a "[name]" line, or no value for any other line.
+std::optional<std::string> SectionName(const std::string& line) {
+  const std::string text = Trim(line);
+  if (text.empty() || text.front() != '[') return std::nullopt;
+  const auto close = text.find(']');
+  if (close == std::string::npos) return std::nullopt;
+  return Trim(text.substr(1, close - 1));
+}
+
+// The key of a "key=value" line, or no value for a line without "=".
+std::optional<std::string> KeyName(const std::string& line) {
+  const auto equals = line.find('=');
+  if (equals == std::string::npos) return std::nullopt;
+  return Trim(line.substr(0, equals));
+}
+
+std::string ValueOf(const std::string& line) { return Trim(line.substr(line.find('=') + 1)); }
+
+// Lines [begin, end) of the first section called `section`, begin being the
+// line after its header; no value when the section is missing.
+std::optional<std::pair<std::size_t, std::size_t>> SectionRange(
+    const std::vector<std::string>& lines, const std::string& section) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const auto name = SectionName(lines[i]);
+    if (!name || !SameName(*name, section)) continue;
+    std::size_t end = i + 1;
+    while (end < lines.size() && !SectionName(lines[end])) ++end;
+    return std::make_pair(i + 1, end);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::size_t> KeyLine(const std::vector<std::string>& lines, std::size_t begin,
+                                   std::size_t end, const std::string& key) {
+  for (std::size_t i = begin; i < end; ++i) {
+    const auto name = KeyName(lines[i]);
+    if (name && SameName(*name, key)) return i;
+  }
+  return std::nullopt;
+}
+
+[[noreturn]] void Fail(const std::string& path, int error) {
+  throw std::runtime_error("Cannot write the file \"" + path + "\": " + std::strerror(error));
+}
+
+bool WriteAll(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+ProfileFile ProfileFile::Load(const std::string& path) {
+  ProfileFile profile;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return profile;
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) return profile;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    auto end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') {
+      line.pop_back();
+      if (profile.lines_.empty()) profile.line_end_ = "\r\n";
+    }
+    profile.lines_.push_back(std::move(line));
+    start = end + 1;
+  }
+  return profile;
+}
+
+std::optional<std::string> ProfileFile::Find(const std::string& section,
+                                             const std::string& key) const {
+  const auto range = SectionRange(lines_, Trim(section));
+  if (!range) return std::nullopt;
+  const auto line = KeyLine(lines_, range->first, range->second, Trim(key));
+  if (!line) return std::nullopt;
+  std::string value = ValueOf(lines_[*line]);
+  if (value.size() > kMaxProfileValueLength) value.resize(kMaxProfileValueLength);
+  return value;
+}
+
+std::string ProfileFile::Read(const std::string& section, const std::string& key,
+                              const std::string& fallback) const {
+  return Find(section, key).value_or(fallback);
+}
+
+void ProfileFile::Write(const std::string& section, const std::string& key,
+                        const std::string& value) {
+  const std::string name = Trim(section);
+  const std::string line = Trim(key) + "=" + value;
+  const auto range = SectionRange(lines_, name);
+  if (!range) {
+    if (!lines_.empty() && !Trim(lines_.back()).empty()) lines_.push_back("");
+    lines_.push_back("[" + name + "]");
+    lines_.push_back(line);
+    return;
+  }
+  if (const auto at = KeyLine(lines_, range->first, range->second, Trim(key))) {
+    lines_[*at] = line;
+    return;
+  }
+  // After the section's last non-blank line, so blank lines that part it
+  // from the next section stay where they are.
+  std::size_t insert_at = range->second;
+  while (insert_at > range->first && Trim(lines_[insert_at - 1]).empty()) --insert_at;
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insert_at), line);
+}
+
+std::string ProfileFile::Text() const {
+  std::string text;
+  for (const auto& line : lines_) text += line + line_end_;
+  return text;
+}
+
+void ProfileFile::Save(const std::string& path) const {
+  namespace fs = std::filesystem;
+  // A link is followed, so the file it points to is replaced, not the link.
+  std::error_code ec;
+  fs::path target = path;
+  if (fs::is_symlink(target, ec)) {
+    const fs::path resolved = fs::canonical(target, ec);
+    if (!ec) target = resolved;
+  }
+  fs::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+
+  std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) Fail(path, errno);
+
+  // The new file keeps the old one's permissions, or gets the usual ones.
+  struct stat old_state {};
+  mode_t mode = 0;
+  if (::stat(target.c_str(), &old_state) == 0) {
+    mode = old_state.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+
+  const bool written = ::fchmod(fd, mode) == 0 && WriteAll(fd, Text()) && ::fsync(fd) == 0;
+  const int write_error = errno;
+  if (::close(fd) != 0 || !written) {
+    const int error = written ? errno : write_error;
+    ::unlink(temp.c_str());
+    Fail(path, error);
+  }
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temp.c_str());
+    Fail(path, error);
+  }
+}
+
+}  // namespace kv

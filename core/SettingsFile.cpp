@@ -1,0 +1,98 @@
+#include "core/SettingsFile.h"
+
+#include <charconv>
+#include <cstdint>
+
+#include "core/GameInstall.h"
+#include "core/ProfileFile.h"
+
+namespace kv {
+namespace {
+
+constexpr char kDirectories[] = "Directories";
+constexpr char kMainWindow[] = "MainWindow";
+constexpr char kDemos[] = "Demos";
+constexpr char kGlobal[] = "Global";
+
+// Decimal with an optional sign, or "0x"/"0X" and up to 32 bits of hex digits
+// (which are taken as a two's-complement value); anything else is no integer.
+std::optional<int> ParseInteger(const std::string& text) {
+  const char* first = text.data();
+  const char* last = text.data() + text.size();
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    std::uint32_t value = 0;
+    const auto [end, error] = std::from_chars(first + 2, last, value, 16);
+    if (error != std::errc() || end != last) return std::nullopt;
+    return static_cast<int>(value);
+  }
+  if (first != last && *first == '+') {
+    ++first;
+    if (first != last && *first == '-') return std::nullopt;
+  }
+  int value = 0;
+  const auto [end, error] = std::from_chars(first, last, value, 10);
+  if (first == last || error != std::errc() || end != last) return std::nullopt;
+  return value;
+}
+
+int ReadInteger(const ProfileFile& file, const char* section, const char* key, int fallback) {
+  const auto text = file.Find(section, key);
+  if (!text) return fallback;
+  return ParseInteger(*text).value_or(fallback);
+}
+
+bool ReadBool(const ProfileFile& file, const char* section, const char* key, bool fallback) {
+  return ReadInteger(file, section, key, fallback ? 1 : 0) != 0;
+}
+
+void WriteInteger(ProfileFile& file, const char* section, const char* key, int value) {
+  file.Write(section, key, std::to_string(value));
+}
+
+void WriteBool(ProfileFile& file, const char* section, const char* key, bool value) {
+  file.Write(section, key, value ? "1" : "0");
+}
+
+}  // namespace
+
+std::string SettingsFilePath(const std::string& program_dir) {
+  return program_dir + "/Kinoreel Vezidir.ini";
+}
+
+Settings LoadSettings(const std::string& path, const WindowBounds& designed) {
+  const ProfileFile file = ProfileFile::Load(path);
+  Settings s;
+  s.q3a_dir = file.Read(kDirectories, "q3a_dir", kDefaultGameDir);
+  s.demos_dir = file.Read(kDirectories, "demos_dir", s.q3a_dir + "/baseq3/demos");
+  s.left = ReadInteger(file, kMainWindow, "left", designed.left);
+  s.top = ReadInteger(file, kMainWindow, "top", designed.top);
+  s.width = ReadInteger(file, kMainWindow, "width", designed.width);
+  s.height = ReadInteger(file, kMainWindow, "height", designed.height);
+  s.loop_demos = ReadBool(file, kDemos, "loop_demos", true);
+  s.time_demos = ReadBool(file, kDemos, "time_demos", false);
+  s.no_hints = ReadBool(file, kGlobal, "no_hints", false);
+  s.play_sounds = ReadBool(file, kGlobal, "play_sounds", true);
+  s.play_musics = ReadBool(file, kGlobal, "play_musics", true);
+  return s;
+}
+
+void SaveSettings(const std::string& path, const Settings& s, const WindowBounds& current,
+                  bool maximized, int screen_width, int screen_height) {
+  ProfileFile file = ProfileFile::Load(path);
+  file.Write(kDirectories, "q3a_dir", s.q3a_dir);
+  file.Write(kDirectories, "demos_dir", s.demos_dir);
+  WriteBool(file, kDemos, "loop_demos", s.loop_demos);
+  WriteBool(file, kDemos, "time_demos", s.time_demos);
+  WriteBool(file, kGlobal, "no_hints", s.no_hints);
+  WriteBool(file, kGlobal, "play_sounds", s.play_sounds);
+  WriteBool(file, kGlobal, "play_musics", s.play_musics);
+  const WindowBounds stored =
+      maximized ? WindowBounds{0, 0, screen_width, screen_height} : current;
+  WriteInteger(file, kMainWindow, "left", stored.left);
+  WriteInteger(file, kMainWindow, "top", stored.top);
+  WriteInteger(file, kMainWindow, "width", stored.width);
+  WriteInteger(file, kMainWindow, "height", stored.height);
+  file.Save(path);
+}
+
+}  // namespace kv

@@ -1,0 +1,25 @@
+#pragma once
+
+// Reading and writing the Settings record in the program's settings file.
+
+#include <string>
+
+#include "core/Settings.h"
+
+namespace kv {
+
+// program_dir + "/Kinoreel Vezidir.ini"
+std::string SettingsFilePath(const std::string& program_dir);
+
+// Reads the settings file; a missing, unreadable or malformed file, section or
+// key gives the default of each field. The geometry defaults are `designed`.
+Settings LoadSettings(const std::string& path, const WindowBounds& designed);
+
+// Writes every field to the settings file. A maximized window is stored as
+// 0, 0 and the screen's size, any other as its current bounds. The file is
+// replaced whole; when it cannot be written the old file stays as it was and
+// std::runtime_error is thrown with a message that names the file.
+void SaveSettings(const std::string& path, const Settings& s, const WindowBounds& current,
+                  bool maximized, int screen_width, int screen_height);
+
+}  // namespace kv
