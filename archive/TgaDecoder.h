@@ -1,0 +1,22 @@
+#pragma once
+
+// Reader of Truevision TGA pictures (the game's player icons): colour-mapped,
+// true-colour and grey-scale images, raw (types 1, 2, 3) or run-length encoded
+// (types 9, 10, 11); 8- and 16-bit colour indices with 15-, 16-, 24- and 32-bit
+// colour-map entries, 15/16/24/32-bit true colour, 8-bit grey and 16-bit grey
+// with alpha; either vertical origin, left-to-right or right-to-left rows.
+//
+// Alpha: 32-bit pixels keep their alpha byte; 16-bit colours take the top bit as
+// alpha only when the header announces an attribute bit; all else is opaque.
+
+#include <cstdint>
+#include <span>
+
+#include "archive/Picture.h"
+
+namespace kv {
+
+// Throws std::runtime_error with a message saying why for anything it cannot read.
+Picture DecodeTga(std::span<const std::uint8_t> data);
+
+}  // namespace kv
