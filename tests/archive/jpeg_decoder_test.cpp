@@ -11,13 +11,14 @@
 namespace kv {
 namespace {
 
-// 64 x 48 in flat 16 x 16 blocks, which JPEG keeps close to exact.
+// 64 x 48 in flat 16 x 16 blocks of unsaturated colours, which JPEG keeps close
+// to exact.
 Picture BlockPicture() {
   Picture p{64, 48, {}};
   for (int y = 0; y < p.height; ++y)
     for (int x = 0; x < p.width; ++x) {
       const int block = (x / 16) + 4 * (y / 16);
-      p.pixels.push_back(Argb(255, (block * 40) % 256, (block * 90) % 256, 255 - block * 20));
+      p.pixels.push_back(Argb(255, 60 + block * 12, 200 - block * 10, 90 + (block * 37) % 80));
     }
   return p;
 }
