@@ -1,0 +1,80 @@
+#include "core/DemoFiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "core/DemoListing.h"
+
+namespace kv {
+namespace {
+
+std::string DescriptionPath(const std::string& map_description_dir, const std::string& demo_name) {
+  return map_description_dir + "/" + demo_name + ".description";
+}
+
+// Renames `from` to `to` unless something named `to` exists; never replaces.
+bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+    return true;
+  }
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+  // The file system cannot refuse to replace by itself: look first.
+  struct stat target;
+  if (::lstat(to.c_str(), &target) == 0 || errno != ENOENT) return false;
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+}  // namespace
+
+std::string GameDemoDir(const std::string& q3a_dir) { return q3a_dir + "/baseq3/demos"; }
+
+std::string DeleteQuestion(std::size_t count, const std::string& q3a_dir) {
+  return "Really delete the " + std::to_string(count) + " selected file(s) from" + "\r\n" +
+         GameDemoDir(q3a_dir) + " ?";
+}
+
+bool DeleteSelectedDemos(MessageBoxes& boxes, const std::string& q3a_dir,
+                         std::span<const DemoEntry> demo_list,
+                         std::span<const std::size_t> selected_rows) {
+  if (boxes.Show(MessageKind::Confirmation, DeleteQuestion(selected_rows.size(), q3a_dir)) !=
+      Answer::Yes) {
+    return false;
+  }
+  const std::string dir = GameDemoDir(q3a_dir);
+  for (const std::size_t row : selected_rows) {
+    if (row < demo_list.size()) ::unlink(DemoFilePath(dir, demo_list[row]).c_str());
+  }
+  return true;
+}
+
+bool IsValidDemoName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+}
+
+bool RenameDemo(const std::string& q3a_dir, const std::string& map_description_dir,
+                const std::string& old_name, const std::string& new_name) {
+  if (!IsValidDemoName(new_name)) return false;
+  const std::string dir = GameDemoDir(q3a_dir);
+  if (!RenameWithoutReplacing(DemoFilePath(dir, DemoEntry{old_name, {}, {}}),
+                              DemoFilePath(dir, DemoEntry{new_name, {}, {}}))) {
+    return false;
+  }
+  // The description follows when there is one and its new name is free.
+  RenameWithoutReplacing(DescriptionPath(map_description_dir, old_name),
+                         DescriptionPath(map_description_dir, new_name));
+  return true;
+}
+
+bool SetDemoDirectory(FolderBrowser& browser, Settings& settings) {
+  const std::optional<std::string> chosen = browser.Browse(kDemoDirectoryPrompt, "");
+  if (!chosen || chosen->empty()) return false;
+  settings.demos_dir = *chosen;
+  return true;
+}
+
+}  // namespace kv
