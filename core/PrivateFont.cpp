@@ -1,12 +1,12 @@
 #include "core/PrivateFont.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace kv {
 namespace {
@@ -23,12 +23,23 @@ bool WriteAll(int fd, const std::vector<std::uint8_t>& data) {
 }
 
 bool HoldsExactly(const std::string& path, const std::vector<std::uint8_t>& data) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  const std::vector<std::uint8_t> contents{std::istreambuf_iterator<char>(in),
-                                           std::istreambuf_iterator<char>()};
-  return !in.bad() && contents == data;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat state {};
+  if (::fstat(fd, &state) != 0 || !S_ISREG(state.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  std::vector<std::uint8_t> contents(data.size() + 1);
+  std::size_t done = 0;
+  while (done < contents.size()) {
+    const ssize_t n = ::read(fd, contents.data() + done, contents.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  return done == data.size() && std::equal(data.begin(), data.end(), contents.begin());
 }
 
 // Creates path with data, never replacing a file that exists. On failure no

@@ -7,8 +7,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace kv {
@@ -88,14 +86,33 @@ bool WriteAll(int fd, const std::string& text) {
   return true;
 }
 
+// The whole file, or no value when it cannot be opened or read.
+std::optional<std::string> ReadAll(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  std::string text;
+  char block[8192];
+  for (;;) {
+    const ssize_t n = ::read(fd, block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    text.append(block, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return text;
+}
+
 }  // namespace
 
 ProfileFile ProfileFile::Load(const std::string& path) {
   ProfileFile profile;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return profile;
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return profile;
+  const auto read = ReadAll(path);
+  if (!read) return profile;
+  const std::string& text = *read;
   std::size_t start = 0;
   while (start < text.size()) {
     auto end = text.find('\n', start);

@@ -1,0 +1,113 @@
+#include "core/DemoListing.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "tests/core/ScratchFolder.h"
+
+namespace kv {
+namespace {
+
+using test::ScratchFolder;
+
+TEST(DemoListing, EstimateAndClockFromFileSize) {
+  struct Case {
+    std::uint64_t size;
+    const char* clock;
+  };
+  const Case cases[] = {
+      {0, "00:00:00"},          {675, "00:00:00"},        {676, "00:00:01"},
+      {25000, "00:00:18"},      {75000, "00:00:56"},      {1000000, "00:12:20"},
+      {4864865, "01:00:00"},    {4947297, "01:01:01"},    {88561486, "18:12:15"},
+      {88561487, "18:12:16"},   {486486487, "100:00:00"}, {~std::uint64_t{0}, "1193046:28:15"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatClock(EstimateSeconds(c.size)), c.clock) << c.size << " bytes";
+  }
+  EXPECT_EQ(EstimateSeconds(88561486), 65535u);
+  EXPECT_EQ(EstimateSeconds(88561487), 65536u);
+}
+
+TEST(DemoListing, MapNameFromTheFirst200Bytes) {
+  struct Case {
+    std::string header;
+    const char* map;
+  };
+  const std::string pad190(190, 'x');
+  const Case cases[] = {
+      {"\\mapname\\Q3DM17\\sv_hostname\\x", "q3dm17"},
+      {std::string("a\0mapname\0Q3Tourney2\0rest", 25), "q3tourney2"},
+      {std::string("mapname\\Dm7\0\\", 14), "dm7"},
+      {"mapname\\\\", ""},
+      {"\\mapname\\\xC4Q-_.1\\", "\xC4q-_.1"},  // only ASCII capitals are lowered
+      {"\\MapName\\q3dm1\\", "-1"},
+      {"", "-1"},
+      {std::string(195, 'x') + "mapname\\q3dm1\\", "-1"},  // key beyond the 200 bytes
+      {pad190 + "mapname\\abcdefgh\\", "ab"},             // value cut at byte 200
+  };
+  ScratchFolder dir;
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReadMapName(dir.Write("a.dm3", c.header)), c.map) << c.header;
+  }
+  EXPECT_EQ(ReadMapName(dir / "missing.dm3"), "-1");
+  EXPECT_EQ(ReadMapName(dir.path()), "-1");
+}
+
+TEST(DemoListing, DemoPathAndStatusTexts) {
+  EXPECT_EQ(DemoFilePath("/q3/baseq3/demos", DemoEntry{"my demo", "q3dm1", "00:00:01"}),
+            "/q3/baseq3/demos/my demo.dm3");
+  EXPECT_EQ(DemoFilePath("/d", DemoEntry{}), "/d/.dm3");
+  EXPECT_EQ(DemoListStatus(0), "Demo List: 0 demo(s) selected");
+  EXPECT_EQ(PlayListStatus(12), "Play List: 12 demo(s) selected");
+}
+
+TEST(DemoListing, NamesOrderCaseSensitivelyAndNeverTie) {
+  EXPECT_TRUE(DemoNameLess("a", "b"));
+  EXPECT_FALSE(DemoNameLess("b", "a"));
+  EXPECT_FALSE(DemoNameLess("a", "a"));
+  EXPECT_NE(DemoNameLess("A", "a"), DemoNameLess("a", "A"));
+  EXPECT_TRUE(DemoNameLess("", "a"));
+}
+
+TEST(DemoListing, ListsEveryDm3EntryInOrder) {
+  ScratchFolder dir;
+  dir.Write("demo.dm3", "\\mapname\\Q3DM17\\");
+  dir.Write(".dm3", "");
+  dir.Write(".hidden.dm3", std::string(676, '\0'));
+  dir.Write("X.DM3", "mapname\\q3dm1\\");
+  dir.Write("Mixed.Dm3", "");
+  dir.Write("notes.txt", "mapname\\q3dm1\\");
+  dir.Write("a.dm3.bak", "");
+  dir.Write("dm3", "");
+  std::filesystem::create_directory(dir / "x.dm3");
+  std::filesystem::create_directory(dir / "folder");
+  ::mkfifo((dir / "pipe.dm3").c_str(), 0600);  // must not block the listing
+  std::filesystem::resize_file(dir.Write("huge.dm3", ""), 88561487);
+
+  std::vector<DemoEntry> expected = {
+      {"", "-1", "00:00:00"},
+      {".hidden", "-1", "00:00:01"},
+      {"Mixed", "-1", "00:00:00"},
+      {"X", "q3dm1", "00:00:00"},
+      {"demo", "q3dm17", "00:00:00"},
+      {"huge", "-1", "18:12:16"},
+      {"pipe", "-1", "00:00:00"},
+      {"x", "-1", "00:00:00"},
+  };
+  std::sort(expected.begin(), expected.end(),
+            [](const DemoEntry& a, const DemoEntry& b) { return DemoNameLess(a.demo_name, b.demo_name); });
+  EXPECT_EQ(ListDemoDirectory(dir.path()), expected);
+}
+
+TEST(DemoListing, MissingOrEmptyDirectoryGivesNoEntries) {
+  ScratchFolder dir;
+  EXPECT_TRUE(ListDemoDirectory(dir.path()).empty());
+  EXPECT_TRUE(ListDemoDirectory(dir / "missing").empty());
+  EXPECT_TRUE(ListDemoDirectory(dir.Write("file.dm3", "")).empty());
+}
+
+}  // namespace
+}  // namespace kv
