@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "archive/ArchiveFile.h"
 #include "archive/CheckedMath.h"
 #include "archive/ExtractionStream.h"
 #include "archive/Inflate.h"
@@ -16,6 +17,7 @@
 namespace kv {
 
 using archive_detail::CheckedAdd;
+using archive_detail::FilePtr;
 using archive_detail::HasSignature;
 using archive_detail::ReadU16;
 using archive_detail::ReadU32;
@@ -46,11 +48,6 @@ class BusyMark {
   BusyMark(const BusyMark&) = delete;
   BusyMark& operator=(const BusyMark&) = delete;
 };
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 bool IsKnownMethod(std::uint16_t method) { return method <= 6 || method == 8; }
 
@@ -99,7 +96,7 @@ class Extraction {
 };
 
 int Extraction::Run(const std::string& archive_path, std::int32_t header_offset) {
-  file_.reset(std::fopen(archive_path.c_str(), "rb"));
+  file_ = archive_detail::OpenArchiveFile(archive_path);
   if (!file_) return kUnzipInputError;
   std::setvbuf(file_.get(), nullptr, _IOFBF, kFileBufferSize);
 

@@ -5,12 +5,14 @@
 #include <optional>
 #include <vector>
 
+#include "archive/ArchiveFile.h"
 #include "archive/CheckedMath.h"
 #include "archive/LittleEndian.h"
 
 namespace kv {
 
 using archive_detail::CheckedAdd;
+using archive_detail::FilePtr;
 using archive_detail::CheckedNarrow;
 using archive_detail::CheckedSub;
 using archive_detail::HasSignature;
@@ -24,11 +26,6 @@ constexpr std::int32_t kEocdSearchBlock = 4096;
 constexpr std::int32_t kEntryFixedSize = 46;
 constexpr std::int32_t kWindowCapacity = 128000;
 constexpr std::size_t kMaxNameLength = sizeof(ZipSearch::Name) - 1;
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 bool ReadAt(std::FILE* file, std::int32_t offset, std::uint8_t* into, std::int32_t count) {
   return fseeko(file, offset, SEEK_SET) == 0 &&
@@ -115,7 +112,7 @@ bool NamesEqual(const char* entry_name, const std::string& wanted) {
 }
 
 int OpenOrThrow(const std::string& archive_path, ZipSearch& search) {
-  FilePtr file(std::fopen(archive_path.c_str(), "rb"));
+  FilePtr file = archive_detail::OpenArchiveFile(archive_path);
   if (!file || fseeko(file.get(), 0, SEEK_END) != 0) return -1;
   const off_t file_length = ftello(file.get());
   if (file_length <= 0) return -1;
