@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QIcon>
+#include <optional>
+
+#include "core/ListMoves.h"
+
+namespace kv {
+
+// Which of the window's two lists a model or a drag belongs to.
+enum class ListKind { DemoList, PlayList };
+
+// The rows of one list of the main window over a vector of DemoEntry: the
+// columns "Demoname", "Map" and "Length (est.)", the demo picture, in-place
+// editing of demo-list captions, and the drag data that names the list a drag
+// came from. What a drop does is the window's business: the model only
+// reports it.
+class DemoListModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  DemoListModel(ListKind kind, QObject* parent = nullptr);
+
+  ListKind Kind() const { return kind_; }
+  const DemoList& Entries() const { return entries_; }
+  // The rows themselves, for code that keeps a reference to them. Changes made
+  // through it must happen inside Edit, so the views learn of them.
+  DemoList& Storage() { return entries_; }
+
+  // Replaces all rows; views lose their selection.
+  void SetEntries(DemoList entries);
+  // Changes the rows through `change`, then tells the views that all rows may
+  // differ (one reset, whatever the number of rows changed).
+  template <class Change>
+  void Edit(Change&& change) {
+    beginResetModel();
+    change(entries_);
+    endResetModel();
+  }
+  // Gives row `row` the caption `name` and moves it to its sorted place,
+  // keeping the views' selection and current entry on the rows they were on.
+  void RenameSorted(int row, const std::string& name);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+  QStringList mimeTypes() const override;
+  QMimeData* mimeData(const QModelIndexList& indexes) const override;
+  bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                       const QModelIndex& parent) const override;
+  bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                    const QModelIndex& parent) override;
+  Qt::DropActions supportedDropActions() const override;
+  Qt::DropActions supportedDragActions() const override;
+
+  // The list a drag of this program came from, or none for any other data.
+  static std::optional<ListKind> DragSource(const QMimeData* data);
+
+ signals:
+  // A drag from `source` was dropped here; `target_row` is the entry under the
+  // drop point, if any.
+  void Dropped(kv::ListKind source, std::optional<std::size_t> target_row);
+  // An in-place edit of row `row` ended with the text `name`; the caption
+  // stays as it is until the window renames the entry.
+  void CaptionEdited(int row, const std::string& name);
+
+ private:
+  ListKind kind_;
+  DemoList entries_;
+  QIcon icon_;
+};
+
+}  // namespace kv
+
+Q_DECLARE_METATYPE(kv::ListKind)

@@ -1,0 +1,235 @@
+#include "app/DemoListView.h"
+
+#include <QDrag>
+#include <algorithm>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStackedLayout>
+#include <QToolTip>
+
+namespace kv {
+namespace {
+
+// The picture that follows the pointer: one demo picture for one entry, a
+// small stack of them for several.
+QPixmap DragPicture(int count) {
+  const QPixmap one(":/pictures/demo-32.png");
+  if (count < 2) return one;
+  QPixmap stack(one.width() + 8, one.height() + 8);
+  stack.fill(Qt::transparent);
+  QPainter painter(&stack);
+  for (int i = 2; i >= 0; --i) painter.drawPixmap(i * 4, i * 4, one);
+  return stack;
+}
+
+// An item view that drags the whole selection of its list and leaves the
+// moving of entries to the drop.
+template <class Base>
+class SelectionDragView : public Base {
+ public:
+  using Base::Base;
+
+ protected:
+  void startDrag(Qt::DropActions) override {
+    const QModelIndexList rows = this->selectionModel()->selectedRows();
+    if (rows.isEmpty()) return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(this->model()->mimeData(rows));
+    const QPixmap picture = DragPicture(int(rows.size()));
+    drag->setPixmap(picture);
+    drag->setHotSpot(QPoint(picture.width() / 2, picture.height() / 2));
+    drag->exec(Qt::MoveAction, Qt::MoveAction);
+  }
+};
+
+void SetUpCommon(QAbstractItemView* view, const DemoListModel* model) {
+  view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  view->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view->setDragEnabled(true);
+  view->setAcceptDrops(true);
+  view->setDropIndicatorShown(true);
+  view->setDragDropMode(QAbstractItemView::DragDrop);
+  view->setDefaultDropAction(Qt::MoveAction);
+  // A drop lands on the entry under the pointer, never between two entries.
+  view->setDragDropOverwriteMode(true);
+  view->setEditTriggers(model->Kind() == ListKind::DemoList
+                            ? QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked
+                            : QAbstractItemView::NoEditTriggers);
+  // The selection keeps its highlight colour when the list loses the focus.
+  QPalette palette = view->palette();
+  palette.setBrush(QPalette::Inactive, QPalette::Highlight, palette.brush(QPalette::Active, QPalette::Highlight));
+  palette.setBrush(QPalette::Inactive, QPalette::HighlightedText,
+                   palette.brush(QPalette::Active, QPalette::HighlightedText));
+  view->setPalette(palette);
+}
+
+}  // namespace
+
+DemoListView::DemoListView(DemoListModel* model, QWidget* parent)
+    : QWidget(parent),
+      model_(model),
+      report_(new SelectionDragView<QTreeView>(this)),
+      icons_(new SelectionDragView<QListView>(this)),
+      stack_(new QStackedLayout(this)) {
+  stack_->setContentsMargins(0, 0, 0, 0);
+  report_->setModel(model);
+  icons_->setModel(model);
+  icons_->setSelectionModel(report_->selectionModel());
+  SetUpCommon(report_, model);
+  SetUpCommon(icons_, model);
+
+  report_->setRootIsDecorated(false);
+  report_->setItemsExpandable(false);
+  report_->setUniformRowHeights(true);
+  report_->setAllColumnsShowFocus(true);
+  report_->header()->setStretchLastSection(false);
+  report_->header()->setSectionsMovable(false);
+  report_->header()->setSectionResizeMode(QHeaderView::Interactive);
+
+  icons_->setUniformItemSizes(true);
+  icons_->setLayoutMode(QListView::Batched);
+  icons_->setBatchSize(500);
+
+  stack_->addWidget(report_);
+  stack_->addWidget(icons_);
+  Watch(report_);
+  Watch(icons_);
+  SetStyle(ListViewStyle::Detailed);
+
+  // Columns follow their contents whenever the rows change.
+  connect(model, &QAbstractItemModel::modelReset, this, &DemoListView::FitColumns);
+  connect(model, &QAbstractItemModel::layoutChanged, this, &DemoListView::FitColumns);
+  FitColumns();
+}
+
+void DemoListView::Watch(QAbstractItemView* view) {
+  view->installEventFilter(this);
+  view->viewport()->installEventFilter(this);
+  connect(view, &QAbstractItemView::doubleClicked, this, [this] {
+    if (on_activate) on_activate();
+  });
+}
+
+QItemSelectionModel* DemoListView::Selection() const { return report_->selectionModel(); }
+
+QAbstractItemView* DemoListView::CurrentView() const {
+  return style_ == ListViewStyle::Detailed ? static_cast<QAbstractItemView*>(report_) : icons_;
+}
+
+void DemoListView::SetStyle(ListViewStyle style) {
+  style_ = style;
+  const bool had_focus = CurrentView()->hasFocus() || report_->hasFocus() || icons_->hasFocus();
+  switch (style) {
+    case ListViewStyle::Detailed:
+      break;
+    case ListViewStyle::BigIcons:
+      icons_->setViewMode(QListView::IconMode);
+      icons_->setIconSize(QSize(32, 32));
+      icons_->setFlow(QListView::LeftToRight);
+      icons_->setGridSize(QSize(96, 64));
+      icons_->setWordWrap(true);
+      break;
+    case ListViewStyle::SmallIcons:
+      icons_->setViewMode(QListView::ListMode);
+      icons_->setIconSize(QSize(16, 16));
+      icons_->setFlow(QListView::LeftToRight);
+      icons_->setGridSize(QSize(150, 20));
+      icons_->setWordWrap(false);
+      break;
+    case ListViewStyle::List:
+      icons_->setViewMode(QListView::ListMode);
+      icons_->setIconSize(QSize(16, 16));
+      icons_->setFlow(QListView::TopToBottom);
+      icons_->setGridSize(QSize(150, 20));
+      icons_->setWordWrap(false);
+      break;
+  }
+  if (style != ListViewStyle::Detailed) {
+    // Setting the view mode also resets these; entries stay in list order.
+    icons_->setMovement(QListView::Static);
+    icons_->setWrapping(true);
+    icons_->setResizeMode(QListView::Adjust);
+    icons_->setDragDropMode(QAbstractItemView::DragDrop);
+  }
+  stack_->setCurrentWidget(CurrentView());
+  if (had_focus) CurrentView()->setFocus();
+}
+
+std::vector<std::size_t> DemoListView::SelectedRows() const {
+  std::vector<std::size_t> rows;
+  // Ranges of a row selection are whole rows; walking them avoids sorting
+  // a list of every selected index.
+  const QItemSelection selection = Selection()->selection();
+  for (const QItemSelectionRange& range : selection)
+    for (int row = range.top(); row <= range.bottom(); ++row) rows.push_back(std::size_t(row));
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  return rows;
+}
+
+int DemoListView::SelectedCount() const { return int(SelectedRows().size()); }
+
+void DemoListView::SelectRows(const std::vector<std::size_t>& rows) {
+  QItemSelection selection;
+  const int last_column = model_->columnCount() - 1;
+  for (std::size_t i = 0; i < rows.size();) {
+    std::size_t j = i;
+    while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1) ++j;
+    selection.select(model_->index(int(rows[i]), 0), model_->index(int(rows[j]), last_column));
+    i = j + 1;
+  }
+  Selection()->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+void DemoListView::SelectAll() {
+  if (model_->rowCount() == 0) return;
+  Selection()->select(QItemSelection(model_->index(0, 0),
+                                     model_->index(model_->rowCount() - 1, model_->columnCount() - 1)),
+                      QItemSelectionModel::ClearAndSelect);
+}
+
+void DemoListView::SetAutoDrag(bool on) {
+  report_->setDragEnabled(on);
+  icons_->setDragEnabled(on);
+}
+
+void DemoListView::EditFirstSelected() {
+  const std::vector<std::size_t> rows = SelectedRows();
+  if (rows.empty()) return;
+  const QModelIndex index = model_->index(int(rows.front()), 0);
+  CurrentView()->setCurrentIndex(index);
+  CurrentView()->edit(index);
+}
+
+void DemoListView::FitColumns() {
+  for (int column = 0; column < model_->columnCount(); ++column) report_->resizeColumnToContents(column);
+}
+
+void DemoListView::SetHint(const QString& hint) {
+  hint_ = hint;
+  setToolTip(hint);
+}
+
+bool DemoListView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    // The list's hint shows anywhere over the list, entries or not.
+    auto* help = static_cast<QHelpEvent*>(event);
+    if (hint_.isEmpty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(help->globalPos(), hint_, this);
+    return true;
+  }
+  if (event->type() == QEvent::KeyPress && (watched == report_ || watched == icons_)) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      if (on_activate) on_activate();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace kv

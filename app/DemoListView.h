@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QListView>
+#include <QTreeView>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "app/DemoListModel.h"
+
+class QStackedLayout;
+
+namespace kv {
+
+// The four views a list can take: "Big Icons", "Small Icons", "List" and
+// "Detailed List".
+enum class ListViewStyle { BigIcons, SmallIcons, List, Detailed };
+
+// One list of the main window: a report view and an icon/list view over the
+// same model and the same selection, one of them shown at a time. Multiple
+// selection that stays visible without the focus, drags of the whole
+// selection, Enter and double-click reported to the window.
+class DemoListView : public QWidget {
+  Q_OBJECT
+ public:
+  DemoListView(DemoListModel* model, QWidget* parent = nullptr);
+
+  DemoListModel* Model() const { return model_; }
+  QItemSelectionModel* Selection() const;
+  QAbstractItemView* CurrentView() const;
+  QTreeView* ReportView() const { return report_; }
+  QListView* IconView() const { return icons_; }
+
+  void SetStyle(ListViewStyle style);
+  ListViewStyle Style() const { return style_; }
+
+  // Selected rows, ascending, and their number.
+  std::vector<std::size_t> SelectedRows() const;
+  int SelectedCount() const;
+  void SelectRows(const std::vector<std::size_t>& rows);
+  void SelectAll();
+
+  // Whether dragging the mouse with the left button starts a drag.
+  void SetAutoDrag(bool on);
+  // Starts the in-place edit of the first selected entry's caption.
+  void EditFirstSelected();
+  // Column widths follow their contents.
+  void FitColumns();
+
+  // The hover hint; empty shows none.
+  void SetHint(const QString& hint);
+
+  std::function<void()> on_activate;  // Enter, or a double-click
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Watch(QAbstractItemView* view);
+
+  DemoListModel* model_;
+  QTreeView* report_;
+  QListView* icons_;
+  QStackedLayout* stack_;
+  ListViewStyle style_ = ListViewStyle::Detailed;
+  QString hint_;
+};
+
+}  // namespace kv

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace kv {
+
+// Set for the whole of a fill of the demo properties dialog. While it is set
+// the main window neither opens nor refills the dialog.
+inline bool properties_busy = false;
+
+}  // namespace kv

@@ -1,0 +1,91 @@
+#include "app/QtPlatform.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace kv {
+namespace {
+
+QString Local(const std::string& text) { return QString::fromLocal8Bit(text); }
+std::string Local(const QString& text) { return text.toLocal8Bit().toStdString(); }
+
+}  // namespace
+
+Answer QtMessageBoxes::Show(MessageKind kind, const std::string& text) {
+  const QString title = QApplication::applicationName();
+  switch (kind) {
+    case MessageKind::Information:
+      QMessageBox::information(QApplication::activeWindow(), title, Local(text));
+      return Answer::Ok;
+    case MessageKind::Error:
+      QMessageBox::critical(QApplication::activeWindow(), title, Local(text));
+      return Answer::Ok;
+    case MessageKind::Confirmation:
+      return QMessageBox::question(QApplication::activeWindow(), title, Local(text), QMessageBox::Yes | QMessageBox::No) ==
+                     QMessageBox::Yes
+                 ? Answer::Yes
+                 : Answer::No;
+  }
+  return Answer::No;
+}
+
+std::optional<std::string> QtFolderBrowser::Browse(const std::string& prompt,
+                                                   const std::string& start_dir) {
+  QString start = Local(start_dir);
+  if (start.isEmpty() || !QDir(start).exists())
+    start = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+  const QString chosen = QFileDialog::getExistingDirectory(
+      QApplication::activeWindow(), Local(prompt), start, QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+  if (chosen.isEmpty()) return std::nullopt;
+  return Local(QDir::cleanPath(chosen));
+}
+
+std::optional<std::string> QtFileDialogs::Ask(const FileDialogRequest& request) {
+  QFileDialog dialog(QApplication::activeWindow());
+  dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  // The chosen file need not exist, and saving asks nothing about overwriting:
+  // the commands ask their own questions.
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  dialog.setOption(QFileDialog::DontResolveSymlinks, true);
+  dialog.setDirectory(Local(request.initial_dir));
+  dialog.setNameFilter(Local(request.filter_name + " (" + request.filter_pattern + ")"));
+  dialog.setDefaultSuffix(Local(request.default_extension));
+  dialog.selectFile(Local(request.preset_name));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return Local(dialog.selectedFiles().constFirst());
+}
+
+bool QtProcessStarter::StartDetached(const std::string& program,
+                                     const std::vector<std::string>& arguments,
+                                     const std::string& working_dir) {
+  QStringList args;
+  for (const std::string& argument : arguments) args << Local(argument);
+  return QProcess::startDetached(Local(program), args, Local(working_dir));
+}
+
+bool QtFontRegistry::RegisterFile(const std::string& path) {
+  Unregister();
+  font_id_ = QFontDatabase::addApplicationFont(Local(path));
+  return font_id_ >= 0;
+}
+
+bool QtFontRegistry::RegisterData(const std::vector<std::uint8_t>& font_data) {
+  Unregister();
+  font_id_ = QFontDatabase::addApplicationFontFromData(
+      QByteArray(reinterpret_cast<const char*>(font_data.data()), qsizetype(font_data.size())));
+  return font_id_ >= 0;
+}
+
+void QtFontRegistry::Unregister() {
+  if (font_id_ >= 0) QFontDatabase::removeApplicationFont(font_id_);
+  font_id_ = -1;
+}
+
+}  // namespace kv

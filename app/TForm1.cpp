@@ -1,0 +1,163 @@
+#include "app/TForm1.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QResizeEvent>
+#include <QScreen>
+
+#include "app/PropertiesBusy.h"
+#include "core/DemoListing.h"
+#include "core/GameInstall.h"
+#include "core/SettingsFile.h"
+
+namespace kv {
+namespace {
+
+QString Local(const std::string& text) { return QString::fromLocal8Bit(text); }
+
+constexpr int kStatusBarHeight = 16;
+
+QLabel* MakePanel(QWidget* parent) {
+  auto* panel = new QLabel(parent);
+  panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  panel->setLineWidth(1);
+  panel->setContentsMargins(2, 0, 2, 0);
+  QFont font = panel->font();
+  font.setPixelSize(11);
+  panel->setFont(font);
+  return panel;
+}
+
+}  // namespace
+
+TForm1::TForm1(WindowServices services, QWidget* parent)
+    : QMainWindow(parent),
+      services_(std::move(services)),
+      demo_model_(new DemoListModel(ListKind::DemoList, this)),
+      play_model_(new DemoListModel(ListKind::PlayList, this)) {
+  auto* client = new QWidget(this);
+  setCentralWidget(client);
+  ListView1 = new DemoListView(demo_model_, client);
+  ListView1->setObjectName("ListView1");
+  ListView2 = new DemoListView(play_model_, client);
+  ListView2->setObjectName("ListView2");
+  StatusBar1 = new QWidget(client);
+  StatusBar1->setObjectName("StatusBar1");
+  panels_[0] = MakePanel(StatusBar1);
+  panels_[1] = MakePanel(StatusBar1);
+  ConnectList(ListView1);
+  ConnectList(ListView2);
+  BuildMainMenu();
+  BuildPopupMenu2();
+  BuildPopupMenu3();
+  FormCreate();
+}
+
+TForm1::~TForm1() { FormDestroy(); }
+
+void TForm1::FormCreate() {
+  paths_.program_dir = services_.program_dir;
+  const std::string settings_file = SettingsFilePath(paths_.program_dir);
+  settings_ = LoadSettings(settings_file, kDesignedBounds);
+  PlaceWindow();
+
+  game_found_ = CheckGame(settings_, *services_.folders, *services_.messages);
+  setWindowTitle(Local(MainWindowCaption(settings_.demos_dir)));
+  paths_ = DeriveGamePaths(paths_.program_dir, settings_.q3a_dir);
+  CreateDescriptionDirs(paths_);
+
+  properties_busy = false;
+  FormResize();
+  InstallPrivateFont();
+
+  ApplyHints();
+  Item("Loopdemos1")->setChecked(settings_.loop_demos);
+  Item("Timedemo1")->setChecked(settings_.time_demos);
+  Item("nohints1")->setChecked(settings_.no_hints);
+  Item("PlaySounds1")->setChecked(settings_.play_sounds);
+  Item("PlayMusics1")->setChecked(settings_.play_musics);
+
+  commands_ = std::make_unique<PlayListCommands>(
+      settings_, demo_model_->Storage(), play_model_->Storage(), *services_.files,
+      *services_.messages, *services_.processes);
+  RefreshDemoList();
+}
+
+void TForm1::FormDestroy() {
+  if (font_) font_->Remove();
+  const QRect frame = frameGeometry();
+  const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size()
+                                                        : QSize(width(), height());
+  try {
+    SaveSettings(SettingsFilePath(paths_.program_dir), settings_,
+                 WindowBounds{frame.left(), frame.top(), width(), height()}, isMaximized(),
+                 screen.width(), screen.height());
+  } catch (const std::exception& error) {
+    services_.messages->Show(MessageKind::Error, error.what());
+  }
+}
+
+// The window takes the stored size, centred on the whole desktop, never
+// reaching past its left or top edge. The stored position is not used.
+void TForm1::PlaceWindow() {
+  resize(settings_.width, settings_.height);
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect desktop = screen->virtualGeometry();
+  const int left = desktop.left() + (desktop.width() - settings_.width) / 2;
+  const int top = desktop.top() + (desktop.height() - settings_.height) / 2;
+  move(std::max(desktop.left(), left), std::max(desktop.top(), top));
+}
+
+void TForm1::InstallPrivateFont() {
+  QFile resource(":/Quake/MY_FONT");
+  if (!resource.open(QIODevice::ReadOnly)) return;
+  const QByteArray bytes = resource.readAll();
+  if (bytes.isEmpty()) return;
+  font_ = std::make_unique<PrivateFont>(*services_.fonts);
+  font_->Install(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  FormResize();
+}
+
+// Each list takes half the client width, rounded down: the demo list at the
+// left edge, the play list at the right edge, so an odd width leaves one
+// empty pixel column between them. The status panels follow the lists.
+void TForm1::FormResize() {
+  QWidget* client = centralWidget();
+  const int width = client->width();
+  const int half = width / 2;
+  const int lists_height = std::max(0, client->height() - kStatusBarHeight);
+  ListView1->setGeometry(0, 0, half, lists_height);
+  ListView2->setGeometry(width - half, 0, half, lists_height);
+  StatusBar1->setGeometry(0, lists_height, width, kStatusBarHeight);
+  panels_[0]->setGeometry(0, 0, half, kStatusBarHeight);
+  panels_[1]->setGeometry(width - half, 0, half, kStatusBarHeight);
+}
+
+QString TForm1::StatusText(int panel) const { return panels_[panel == 0 ? 0 : 1]->text(); }
+
+void TForm1::RefreshDemoList() {
+  // Both models are told once, after both vectors have their new contents.
+  demo_model_->Edit([&](DemoList&) { play_model_->Edit([&](DemoList&) { RelistDirectory(); }); });
+  panels_[0]->setText(Local(DemoListStatus(0)));
+  panels_[1]->setText(Local(PlayListStatus(0)));
+}
+
+// The vectors' part of RefreshDemoList, for callers that tell the models themselves.
+void TForm1::RelistDirectory() {
+  play_model_->Storage().clear();
+  demo_model_->Storage() = ListDemoDirectory(settings_.demos_dir);
+  emit PropertiesCloseRequested();
+}
+
+void TForm1::SetAutoDrag(bool on) {
+  ListView1->SetAutoDrag(on);
+  ListView2->SetAutoDrag(on);
+}
+
+}  // namespace kv

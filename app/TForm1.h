@@ -1,0 +1,139 @@
+#pragma once
+
+#include <QLabel>
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+#include "app/DemoListModel.h"
+#include "app/DemoListView.h"
+#include "core/Platform.h"
+#include "core/PlayListCommands.h"
+#include "core/PrivateFont.h"
+#include "core/Settings.h"
+
+class QAction;
+class QActionGroup;
+class QMenu;
+
+namespace kv {
+
+// What the main window needs from the desktop. The program passes the Qt
+// services; tests pass fakes.
+struct WindowServices {
+  MessageBoxes* messages = nullptr;
+  FolderBrowser* folders = nullptr;
+  FileDialogs* files = nullptr;
+  ProcessStarter* processes = nullptr;
+  FontRegistry* fonts = nullptr;
+  std::string program_dir;              // the executable's folder, no trailing '/'
+  std::function<void()> stop_playback;  // stops the sound or music that plays, if any
+};
+
+// The main window: the demo list (left), the play list (right), the status
+// bar, the main menu and the two pop-up menus. Creating it runs the start-up
+// sequence, destroying it the shutdown sequence.
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit TForm1(WindowServices services, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // False when the game check failed: the program must end without running.
+  bool GameFound() const { return game_found_; }
+
+  // Rebuilds the demo list from demos_dir and empties the play list.
+  void RefreshDemoList();
+
+  // Turns the lists' drag start on or off (off while a properties dialog is open).
+  void SetAutoDrag(bool on);
+
+  const Settings& CurrentSettings() const { return settings_; }
+  const GamePaths& Paths() const { return paths_; }
+  QString StatusText(int panel) const;
+
+  DemoListView* ListView1 = nullptr;  // the demo list
+  DemoListView* ListView2 = nullptr;  // the play list
+
+ signals:
+  // The one call point of the properties dialog: `list` has exactly one
+  // selected entry to show (`refill`: an entry of it just became selected).
+  void PropertiesRequested(kv::ListKind list, bool refill);
+  // The lists are being rebuilt: an open properties dialog must close.
+  void PropertiesCloseRequested();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  // Start-up and shutdown.
+  void FormCreate();
+  void FormDestroy();
+  void PlaceWindow();
+  void InstallPrivateFont();
+  void FormResize();
+  void RelistDirectory();
+
+  // Menus and their enabling rules.
+  void BuildMainMenu();
+  void BuildPopupMenu2();
+  void BuildPopupMenu3();
+  QAction* AddItem(QMenu* menu, const char* name, const char* caption,
+                   const QKeySequence& key, void (TForm1::*handler)());
+  QActionGroup* AddViewItems(QMenu* menu, DemoListView* list, const char* names[4]);
+  void ApplyEnablingRules();
+  QAction* Item(const char* name) const;
+  void ApplyHints();
+
+  // The lists.
+  void ConnectList(DemoListView* list);
+  void ListChanged();
+  void SelectionChanged(ListKind list, const QItemSelection& selected);
+  void OpenProperties(ListKind list);
+  void ListDropped(ListKind target, ListKind source, std::optional<std::size_t> target_row);
+  void MoveToPlayListBefore(std::optional<std::size_t> before_row);
+  void ListView1Edited(int row, const std::string& name);
+  void SelectKeepingRefill(DemoListView* list, const std::vector<std::size_t>& rows);
+
+  // Menu commands.
+  void Play1Click();
+  void PlayListandExitKinoreelCreator1Click();
+  void CreateShortcutforPlayList1Click();
+  void SavePlayList1Click();
+  void LoadPlayList1Click();
+  void loopdemos1Click();
+  void timedemo1Click();
+  void ExitProgram1Click();
+  void PlaySounds1Click();
+  void PlayMusics1Click();
+  void nohints1Click();
+  void SetDemoDirectorybaseq3demosisactive1Click();
+  void Movetoplaylist1Click();
+  void Delete1Click();
+  void Rename1Click();
+  void SelectAll1Click();
+  void RefreshList1Click();
+  void properties1Click();
+  void Remove1Click();
+  void SelectAll2Click();
+  void Properties2Click();
+  void DoNothing() {}
+
+  WindowServices services_;
+  Settings settings_;
+  GamePaths paths_;
+  bool game_found_ = true;
+  std::unique_ptr<PrivateFont> font_;
+  std::unique_ptr<PlayListCommands> commands_;
+  bool restoring_selection_ = false;
+
+  DemoListModel* demo_model_;
+  DemoListModel* play_model_;
+  QWidget* StatusBar1 = nullptr;
+  QLabel* panels_[2] = {nullptr, nullptr};
+  QMenu* DemoPlay = nullptr;
+  QMenu* PopupMenu2 = nullptr;
+  QMenu* PopupMenu3 = nullptr;
+};
+
+}  // namespace kv

@@ -1,0 +1,84 @@
+#include <QAction>
+
+#include "app/TForm1.h"
+#include "core/DemoFiles.h"
+#include "core/GameInstall.h"
+#include "core/MenuRules.h"
+
+namespace kv {
+
+void TForm1::Play1Click() {
+  if (play_model_->Entries().empty()) return;
+  commands_->LaunchGame();
+}
+
+void TForm1::PlayListandExitKinoreelCreator1Click() {
+  if (play_model_->Entries().empty()) return;
+  if (commands_->LaunchGame()) close();
+}
+
+void TForm1::CreateShortcutforPlayList1Click() {
+  if (play_model_->Entries().empty()) return;
+  commands_->CreateShortcut();
+}
+
+void TForm1::SavePlayList1Click() {
+  if (play_model_->Entries().empty()) return;
+  commands_->SavePlayList();
+}
+
+void TForm1::LoadPlayList1Click() {
+  demo_model_->Edit([&](DemoList&) {
+    play_model_->Edit([&](DemoList&) { commands_->LoadPlayList([this] { RelistDirectory(); }); });
+  });
+}
+
+void TForm1::loopdemos1Click() { settings_.loop_demos = Item("Loopdemos1")->isChecked(); }
+
+void TForm1::timedemo1Click() { settings_.time_demos = Item("Timedemo1")->isChecked(); }
+
+void TForm1::ExitProgram1Click() { close(); }
+
+void TForm1::PlaySounds1Click() {
+  const SoundToggle toggle = ToggleModelSound(settings_.play_sounds, settings_.play_musics);
+  settings_.play_sounds = toggle.enabled;
+  Item("PlaySounds1")->setChecked(toggle.enabled);
+  if (toggle.stop_playback && services_.stop_playback) services_.stop_playback();
+}
+
+void TForm1::PlayMusics1Click() {
+  const SoundToggle toggle = ToggleMapMusic(settings_.play_musics);
+  settings_.play_musics = toggle.enabled;
+  Item("PlayMusics1")->setChecked(toggle.enabled);
+  if (toggle.stop_playback && services_.stop_playback) services_.stop_playback();
+}
+
+void TForm1::nohints1Click() {
+  settings_.no_hints = Item("nohints1")->isChecked();
+  ApplyHints();
+}
+
+void TForm1::SetDemoDirectorybaseq3demosisactive1Click() {
+  if (!SetDemoDirectory(*services_.folders, settings_)) return;
+  RefreshDemoList();
+  setWindowTitle(QString::fromLocal8Bit(MainWindowCaption(settings_.demos_dir)));
+}
+
+void TForm1::Delete1Click() {
+  const std::vector<std::size_t> selected = ListView1->SelectedRows();
+  if (selected.empty()) return;
+  if (DeleteSelectedDemos(*services_.messages, settings_.q3a_dir, demo_model_->Entries(), selected))
+    RefreshDemoList();
+}
+
+void TForm1::Rename1Click() {
+  if (ListView1->SelectedCount() == 1) ListView1->EditFirstSelected();
+}
+
+void TForm1::SelectAll1Click() { ListView1->SelectAll(); }
+void TForm1::SelectAll2Click() { ListView2->SelectAll(); }
+void TForm1::RefreshList1Click() { RefreshDemoList(); }
+void TForm1::properties1Click() { OpenProperties(ListKind::DemoList); }
+void TForm1::Properties2Click() { OpenProperties(ListKind::PlayList); }
+
+}  // namespace kv

@@ -1,0 +1,21 @@
+#include <clocale>
+
+#include "app/Application.h"
+#include "app/QtPlatform.h"
+#include "app/TForm1.h"
+
+int main(int argc, char** argv) {
+  // The demo list is ordered by the user's collation.
+  std::setlocale(LC_ALL, "");
+  kv::Application app(argc, argv);
+
+  kv::QtPlatform platform;
+  kv::WindowServices services{&platform.messages, &platform.folders, &platform.files,
+                              &platform.processes, &platform.fonts, QCoreApplication::applicationDirPath().toLocal8Bit().toStdString(), {}};
+  kv::TForm1 window(std::move(services));
+  // A failed game check ends the program before its event loop runs; the
+  // window's destruction still saves the settings.
+  if (!window.GameFound()) return 0;
+  window.show();
+  return app.exec();
+}
