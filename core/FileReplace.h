@@ -1,0 +1,18 @@
+#pragma once
+
+// Replacing a file whole without ever leaving a half-written one behind.
+
+#include <string>
+#include <string_view>
+
+namespace kv {
+
+// Writes bytes to a temporary file in the folder of path and renames it over
+// path, so readers see the old file or the new one, never a mix. A symbolic
+// link at path is followed: the file it points to is replaced. A replaced file
+// keeps its permissions; a new one gets the usual ones (0666 less the umask).
+// Throws std::runtime_error naming path when the file cannot be written; path
+// is then left as it was and no temporary file remains.
+void ReplaceFileWhole(const std::string& path, std::string_view bytes);
+
+}  // namespace kv

@@ -1,0 +1,164 @@
+#include "core/PlayList.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <deque>
+#include <stdexcept>
+#include <string_view>
+#include <unordered_map>
+
+#include "core/FileReplace.h"
+
+namespace kv {
+namespace {
+
+const char* UnsafeCharacterReason(char c) {
+  if (c == '"') return "a double quote";
+  if (c == ';') return "a \";\"";
+  const auto byte = static_cast<unsigned char>(c);
+  if (byte < 0x20 || byte == 0x7F) return "a control character";
+  return nullptr;
+}
+
+// The name as the user can read it in a message: control characters as \xNN.
+std::string PrintableName(const std::string& name) {
+  std::string shown;
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      shown += escaped;
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
+std::string PlayListText(const std::vector<DemoEntry>& play_list, const Settings& settings) {
+  std::string text = settings.time_demos ? "timedemo 1\r\n" : "timedemo 0\r\n";
+  const std::size_t count = play_list.size();
+  for (std::size_t k = 1; k <= count; ++k) {
+    text += "set d" + std::to_string(k) + " \"demo " + play_list[k - 1].demo_name;
+    if (k < count) {
+      text += "; set nextdemo vstr d" + std::to_string(k + 1);
+    } else if (settings.loop_demos) {
+      text += "; set nextdemo vstr d1";
+    }
+    text += "\"\r\n";
+  }
+  text += "vstr d1\r\n";
+  return text;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& contents) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char block[65536];
+  for (;;) {
+    const ssize_t got = ::read(fd, block, sizeof block);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return false;
+    }
+    contents.append(block, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return true;
+}
+
+// The text up to its first zero byte, split at CR LF, lone CR and lone LF; a
+// last line without an ending counts, an ending at the very end opens no line.
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  text = text.substr(0, text.find('\0'));
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  }
+  return lines;
+}
+
+// The demo name of a play-list line: the characters from five after the first
+// "demo" up to the first ";", or, in a line without ";" that ends in a double
+// quote, up to that quote. Empty when that range holds nothing; no value when
+// the line has no "demo".
+std::optional<std::string> NameInLine(std::string_view line) {
+  const std::size_t demo = line.find("demo");
+  if (demo == std::string_view::npos) return std::nullopt;
+  const std::size_t start = demo + 5;
+  std::size_t end = line.find(';');
+  if (end == std::string_view::npos) {
+    end = !line.empty() && line.back() == '"' ? line.size() - 1 : 0;
+  }
+  if (end <= start) return std::string();
+  return std::string(line.substr(start, end - start));
+}
+
+}  // namespace
+
+std::optional<std::string> UnsafePlayListMessage(const std::vector<DemoEntry>& play_list) {
+  for (const DemoEntry& entry : play_list) {
+    for (const char c : entry.demo_name) {
+      if (const char* reason = UnsafeCharacterReason(c)) {
+        return "The demo \"" + PrintableName(entry.demo_name) + "\" cannot be played from a play list: its name holds " +
+               reason + ", which the game's console would read as the start of a command. Rename the demo and try again.";
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+void WritePlayList(const std::string& path, const std::vector<DemoEntry>& play_list,
+                   const Settings& settings) {
+  if (const auto refusal = UnsafePlayListMessage(play_list)) throw std::invalid_argument(*refusal);
+  ReplaceFileWhole(path, PlayListText(play_list, settings));
+}
+
+bool ReadPlayList(const std::string& path, std::vector<DemoEntry>& demo_list,
+                  std::vector<DemoEntry>& play_list) {
+  std::string contents;
+  if (!ReadWholeFile(path, contents)) return false;
+  const std::vector<std::string_view> lines = SplitLines(contents);
+  if (lines.size() < 3) return true;
+
+  // Positions in demo_list of each name, in list order, so that every line
+  // finds its first remaining entry at once however long the lists are.
+  std::unordered_map<std::string, std::deque<std::size_t>> positions;
+  for (std::size_t i = 0; i < demo_list.size(); ++i) positions[demo_list[i].demo_name].push_back(i);
+
+  std::vector<bool> moved(demo_list.size(), false);
+  for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+    const std::optional<std::string> name = NameInLine(lines[i]);
+    if (!name) continue;
+    const auto found = positions.find(*name);
+    if (found == positions.end() || found->second.empty()) continue;
+    const std::size_t position = found->second.front();
+    found->second.pop_front();
+    play_list.push_back(demo_list[position]);
+    moved[position] = true;
+  }
+
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < demo_list.size(); ++i) {
+    if (moved[i]) continue;
+    if (kept != i) demo_list[kept] = std::move(demo_list[i]);
+    ++kept;
+  }
+  demo_list.resize(kept);
+  return true;
+}
+
+}  // namespace kv

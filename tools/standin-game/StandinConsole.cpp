@@ -1,0 +1,152 @@
+#include "tools/standin-game/StandinConsole.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace kv {
+namespace {
+
+// A guard against command texts that run themselves for ever without a demo.
+constexpr long kMaxCommands = 100000;
+
+bool IsRegularFile(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// The game adds ".cfg" to a file name without an extension.
+std::string WithDefaultExtension(const std::string& file) {
+  const std::size_t slash = file.rfind('/');
+  const std::size_t dot = file.rfind('.');
+  const bool has_extension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  return has_extension ? file : file + ".cfg";
+}
+
+}  // namespace
+
+std::vector<std::string> TokenizeCommand(const std::string& line) {
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  for (;;) {
+    while (i < line.size() && static_cast<unsigned char>(line[i]) <= ' ') ++i;
+    if (i >= line.size() || line.compare(i, 2, "//") == 0) return words;
+    std::string word;
+    if (line[i] == '"') {
+      const std::size_t close = line.find('"', i + 1);
+      word = line.substr(i + 1, close == std::string::npos ? std::string::npos : close - i - 1);
+      i = close == std::string::npos ? line.size() : close + 1;
+    } else {
+      while (i < line.size() && static_cast<unsigned char>(line[i]) > ' ' && line[i] != '"' &&
+             line.compare(i, 2, "//") != 0) {
+        word += line[i++];
+      }
+    }
+    words.push_back(word);
+  }
+}
+
+StandinConsole::StandinConsole(std::string base_dir, std::ostream& log, int max_demos)
+    : base_dir_(std::move(base_dir)), log_(log), max_demos_(max_demos) {}
+
+void StandinConsole::AddText(const std::string& text) { buffer_ += text; }
+
+void StandinConsole::InsertText(const std::string& text) { buffer_.insert(0, text + "\n"); }
+
+std::string StandinConsole::Variable(const std::string& name) const {
+  const auto found = variables_.find(name);
+  return found == variables_.end() ? std::string() : found->second;
+}
+
+void StandinConsole::Run() {
+  for (;;) {
+    ExecuteBuffer();
+    if (quit_ || !demo_playing_) return;
+    // The demo has played to its end.
+    demo_playing_ = false;
+    if (demos_started_ >= max_demos_) {
+      log_ << "chain cut off after " << demos_started_ << " demos\n";
+      return;
+    }
+    const std::string next = Variable("nextdemo");
+    if (next.empty()) return;
+    variables_["nextdemo"].clear();
+    InsertText(next);
+  }
+}
+
+// Runs the buffer command by command: a command ends at a ";" outside double
+// quotes or at any line end. Commands may put text in front of the rest.
+void StandinConsole::ExecuteBuffer() {
+  while (!buffer_.empty() && !quit_) {
+    if (++commands_run_ > kMaxCommands) {
+      log_ << "command limit reached\n";
+      quit_ = true;
+      return;
+    }
+    bool quoted = false;
+    std::size_t end = 0;
+    for (; end < buffer_.size(); ++end) {
+      const char c = buffer_[end];
+      if (c == '"') quoted = !quoted;
+      if ((c == ';' && !quoted) || c == '\n' || c == '\r') break;
+    }
+    const std::string line = buffer_.substr(0, end);
+    buffer_.erase(0, end < buffer_.size() ? end + 1 : end);
+    Execute(TokenizeCommand(line));
+  }
+}
+
+void StandinConsole::Execute(const std::vector<std::string>& words) {
+  if (words.empty()) return;
+  const std::string& command = words[0];
+  const std::string argument = words.size() > 1 ? words[1] : std::string();
+  if (command == "exec") {
+    Exec(argument);
+  } else if (command == "set" && words.size() > 2) {
+    std::string value = words[2];
+    for (std::size_t i = 3; i < words.size(); ++i) value += " " + words[i];
+    variables_[words[1]] = value;
+  } else if (command == "vstr" && words.size() > 1) {
+    InsertText(Variable(argument));
+  } else if (command == "timedemo" && words.size() > 1) {
+    variables_["timedemo"] = argument;
+    log_ << "timedemo " << argument << "\n";
+  } else if (command == "demo" && words.size() > 1) {
+    PlayDemo(argument);
+  } else if (command == "quit") {
+    log_ << "quit\n";
+    quit_ = true;
+  } else {
+    log_ << "bad command \"" << command << "\"\n";
+  }
+}
+
+void StandinConsole::Exec(const std::string& file) {
+  const std::string name = WithDefaultExtension(file);
+  std::ifstream in(base_dir_ + "/" + name, std::ios::binary);
+  if (!in || !IsRegularFile(base_dir_ + "/" + name)) {
+    log_ << "couldn't exec " << name << "\n";
+    return;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  log_ << "exec " << name << "\n";
+  InsertText(text.str());
+}
+
+// Playing means finding the demo file and logging it. A demo that is missing
+// ends the chain, as the game then drops back to its menu.
+void StandinConsole::PlayDemo(const std::string& name) {
+  ++demos_started_;
+  if (!IsRegularFile(base_dir_ + "/demos/" + name + ".dm3")) {
+    log_ << "demo " << name << " not found\n";
+    demo_playing_ = false;
+    return;
+  }
+  log_ << "demo " << name << (Variable("timedemo") == "1" ? " (timedemo)" : "") << "\n";
+  demo_playing_ = true;
+}
+
+}  // namespace kv

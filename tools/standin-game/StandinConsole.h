@@ -1,0 +1,51 @@
+#pragma once
+
+// The console of the stand-in game: a command buffer that runs "exec", "set",
+// "vstr", "timedemo", "demo" and "quit" with the game's rules, and plays demos
+// by logging them. When a demo ends, the text of the variable nextdemo is
+// taken, the variable cleared and the text run, so play lists chain as in the game.
+
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace kv {
+
+class StandinConsole {
+ public:
+  // base_dir is the game's baseq3 folder; the log receives one line per event;
+  // after max_demos demos a chain is cut off.
+  StandinConsole(std::string base_dir, std::ostream& log, int max_demos);
+
+  // Appends command text to the buffer.
+  void AddText(const std::string& text);
+
+  // Runs the buffer, then plays demo after demo until the chain ends, the
+  // bound is reached or "quit" runs.
+  void Run();
+
+ private:
+  void ExecuteBuffer();
+  void InsertText(const std::string& text);
+  void Execute(const std::vector<std::string>& words);
+  void Exec(const std::string& file);
+  void PlayDemo(const std::string& name);
+  std::string Variable(const std::string& name) const;
+
+  std::string base_dir_;
+  std::ostream& log_;
+  int max_demos_;
+  std::string buffer_;
+  std::map<std::string, std::string> variables_;
+  bool demo_playing_ = false;
+  bool quit_ = false;
+  int demos_started_ = 0;
+  long commands_run_ = 0;
+};
+
+// The words of one console command: blanks and control characters separate
+// words, a double-quoted text is one word, "//" starts a comment.
+std::vector<std::string> TokenizeCommand(const std::string& line);
+
+}  // namespace kv
