@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "core/PlayListCommands.h"
+#include "tests/core/PlayListFakes.h"
+#include "tests/core/ScratchFolder.h"
+
+namespace kv {
+namespace {
+
+using test::ReadWhole;
+
+constexpr char kListOfAB[] =
+    "timedemo 0\r\nset d1 \"demo a; set nextdemo vstr d2\"\r\nset d2 \"demo b; set nextdemo vstr d1\"\r\n"
+    "vstr d1\r\n";
+
+// A game folder with an executable and baseq3, the lists of the window and
+// the scripted desktop services.
+class PlayListCommandsTest : public ::testing::Test {
+ protected:
+  PlayListCommandsTest() {
+    std::filesystem::create_directories(game.path() + "/baseq3/demos");
+    game.Write("quake3", "#!/bin/sh\n");
+    settings.q3a_dir = game.path();
+    settings.demos_dir = game.path() + "/baseq3/demos";
+    play_list = {{"a", "q3dm1", "00:00:10"}, {"b", "q3dm2", "00:00:20"}};
+  }
+
+  std::string Base(const std::string& name) const { return game.path() + "/baseq3/" + name; }
+  std::string LaunchFile() const { return Base("~demos.cfg"); }
+
+  test::ScratchFolder game;
+  Settings settings;
+  std::vector<DemoEntry> demo_list;
+  std::vector<DemoEntry> play_list;
+  test::ScriptedFileDialogs dialogs;
+  test::ScriptedMessageBoxes boxes;
+  test::RecordingStarter starter;
+  PlayListCommands commands{settings, demo_list, play_list, dialogs, boxes, starter};
+};
+
+TEST_F(PlayListCommandsTest, LaunchGameWritesTheLaunchFileThenStartsTheGameOnIt) {
+  EXPECT_TRUE(commands.LaunchGame());
+  EXPECT_EQ(ReadWhole(LaunchFile()), kListOfAB);
+  ASSERT_EQ(starter.starts.size(), 1u);
+  EXPECT_EQ(starter.starts[0].program, game.path() + "/quake3");
+  EXPECT_EQ(starter.starts[0].arguments, (std::vector<std::string>{"+exec", "~demos.cfg"}));
+  EXPECT_EQ(starter.starts[0].working_dir, game.path());
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(PlayListCommandsTest, ALaunchFileThatCannotBeWrittenStopsTheCommandBeforeTheStart) {
+  std::filesystem::create_directory(LaunchFile());
+  EXPECT_THROW(commands.LaunchGame(), std::runtime_error);
+  EXPECT_TRUE(starter.starts.empty());
+}
+
+TEST_F(PlayListCommandsTest, UnsafeNamesAreRefusedBeforeAnythingIsWrittenOrStarted) {
+  play_list.push_back({"c\"; quit; \"", "q3dm3", "00:00:30"});
+  const std::string shortcut = game.path() + "/link.desktop";
+  const std::string saved = Base("saved.cfg");
+  dialogs.choices = {shortcut, saved};
+
+  EXPECT_FALSE(commands.LaunchGame());
+  commands.CreateShortcut();
+  commands.SavePlayList();
+
+  ASSERT_EQ(boxes.shown.size(), 3u);
+  for (const auto& [kind, text] : boxes.shown) {
+    EXPECT_EQ(kind, MessageKind::Error);
+    EXPECT_NE(text.find("c\"; quit; \""), std::string::npos) << text;
+    EXPECT_NE(text.find("double quote"), std::string::npos) << text;
+  }
+  EXPECT_TRUE(dialogs.requests.empty());
+  EXPECT_TRUE(starter.starts.empty());
+  EXPECT_FALSE(std::filesystem::exists(LaunchFile()));
+  EXPECT_FALSE(std::filesystem::exists(shortcut));
+  EXPECT_FALSE(std::filesystem::exists(saved));
+}
+
+TEST_F(PlayListCommandsTest, SaveAsksForAConfigFileInBaseq3AndWritesANewOne) {
+  dialogs.choices = {Base("mine.cfg")};
+  commands.SavePlayList();
+  ASSERT_EQ(dialogs.requests.size(), 1u);
+  const FileDialogRequest& request = dialogs.requests[0];
+  EXPECT_TRUE(request.save);
+  EXPECT_EQ(request.initial_dir, game.path() + "/baseq3");
+  EXPECT_EQ(request.filter_name, "Quake III Arena Config File");
+  EXPECT_EQ(request.filter_pattern, "*.cfg");
+  EXPECT_EQ(request.default_extension, "cfg");
+  EXPECT_EQ(request.preset_name, "demos.cfg");
+  EXPECT_EQ(ReadWhole(Base("mine.cfg")), kListOfAB);
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(PlayListCommandsTest, SaveRefusesAnExistingSystemFileAndReopensTheDialog) {
+  for (const std::string name : {"q3config.cfg", "autoexec.cfg"}) {
+    const std::string path = game.Write("baseq3/" + name, "seta name player");
+    dialogs.choices = {path};  // then cancel
+    boxes.shown.clear();
+    commands.SavePlayList();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].first, MessageKind::Information);
+    EXPECT_EQ(boxes.shown[0].second, "You must not overwrite system file !\n\r" + path);
+    EXPECT_EQ(ReadWhole(path), "seta name player");
+  }
+  EXPECT_EQ(dialogs.requests.size(), 4u);
+}
+
+TEST_F(PlayListCommandsTest, SaveWritesASystemFileNameThatDoesNotExistYet) {
+  dialogs.choices = {Base("autoexec.cfg")};
+  commands.SavePlayList();
+  EXPECT_EQ(ReadWhole(Base("autoexec.cfg")), kListOfAB);
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(PlayListCommandsTest, SaveAsksBeforeOverwritingAndNoReopensTheDialog) {
+  const std::string other_case = game.Write("baseq3/Q3Config.cfg", "old");
+  dialogs.choices = {other_case, Base("new.cfg")};
+  boxes.answers = {Answer::No};
+  commands.SavePlayList();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].first, MessageKind::Confirmation);
+  EXPECT_EQ(boxes.shown[0].second, "File " + other_case + " exists, overwrite ?");
+  EXPECT_EQ(ReadWhole(other_case), "old");
+  EXPECT_EQ(ReadWhole(Base("new.cfg")), kListOfAB);
+
+  boxes.answers = {Answer::Yes};
+  dialogs.choices = {other_case};
+  commands.SavePlayList();
+  EXPECT_EQ(ReadWhole(other_case), kListOfAB);
+}
+
+TEST_F(PlayListCommandsTest, CancellingTheSaveDialogWritesNothing) {
+  commands.SavePlayList();
+  EXPECT_EQ(dialogs.requests.size(), 1u);
+  EXPECT_TRUE(std::filesystem::is_empty(game.path() + "/baseq3/demos"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(game.path() + "/baseq3"),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+TEST_F(PlayListCommandsTest, ShortcutWritesTheLaunchFileAndADesktopEntryForTheGame) {
+  test::ScratchFolder home;
+  test::ScopedEnvironment home_env("HOME", home.path());
+  test::ScopedEnvironment config_env("XDG_CONFIG_HOME", home.path() + "/.config");
+  const std::string link = home.path() + "/Desktop/Quake III Arena Kinoreel (exec ~demos).desktop";
+  std::filesystem::create_directory(home.path() + "/Desktop");
+  home.Write("Desktop/Quake III Arena Kinoreel (exec ~demos).desktop", "an older shortcut");
+  dialogs.choices = {link};
+
+  commands.CreateShortcut();
+
+  ASSERT_EQ(dialogs.requests.size(), 1u);
+  const FileDialogRequest& request = dialogs.requests[0];
+  EXPECT_TRUE(request.save);
+  EXPECT_EQ(request.initial_dir, home.path() + "/Desktop/");
+  EXPECT_EQ(request.filter_name, "Link");
+  EXPECT_EQ(request.filter_pattern, "*.desktop");
+  EXPECT_EQ(request.default_extension, "desktop");
+  EXPECT_EQ(request.preset_name, "Quake III Arena Kinoreel (exec ~demos)");
+  EXPECT_EQ(ReadWhole(LaunchFile()), kListOfAB);
+  const std::string entry = ReadWhole(link);
+  EXPECT_NE(entry.find("\nExec=" + game.path() + "/quake3 +exec \"~demos\"\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("\nPath=" + game.path() + "\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("\nComment=Programm\n"), std::string::npos) << entry;
+  EXPECT_TRUE(starter.starts.empty());
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(PlayListCommandsTest, CancellingTheShortcutDialogLeavesTheLaunchFileAlone) {
+  game.Write("baseq3/~demos.cfg", "earlier list");
+  commands.CreateShortcut();
+  EXPECT_EQ(ReadWhole(LaunchFile()), "earlier list");
+}
+
+TEST_F(PlayListCommandsTest, LoadRefreshesThenMovesTheFilesDemosToThePlayList) {
+  game.Write("baseq3/demos.cfg", kListOfAB);
+  dialogs.choices = {Base("demos.cfg")};
+  int refreshes = 0;
+  commands.LoadPlayList([&] {
+    ++refreshes;
+    play_list.clear();
+    demo_list = {{"a", "q3dm1", "00:00:10"}, {"b", "q3dm2", "00:00:20"}, {"c", "q3dm3", "00:00:30"}};
+  });
+  EXPECT_EQ(refreshes, 1);
+  ASSERT_EQ(dialogs.requests.size(), 1u);
+  EXPECT_FALSE(dialogs.requests[0].save);
+  EXPECT_EQ(dialogs.requests[0].initial_dir, game.path() + "/baseq3");
+  EXPECT_EQ(dialogs.requests[0].filter_name, "Quake III Arena Config File");
+  EXPECT_EQ(dialogs.requests[0].filter_pattern, "*.cfg");
+  EXPECT_EQ(dialogs.requests[0].default_extension, "cfg");
+  EXPECT_EQ(dialogs.requests[0].preset_name, "demos.cfg");
+  EXPECT_EQ(play_list, (std::vector<DemoEntry>{{"a", "q3dm1", "00:00:10"}, {"b", "q3dm2", "00:00:20"}}));
+  EXPECT_EQ(demo_list, (std::vector<DemoEntry>{{"c", "q3dm3", "00:00:30"}}));
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(PlayListCommandsTest, LoadOfAnUnreadableFileShowsAnErrorAfterTheRefresh) {
+  dialogs.choices = {Base("gone.cfg")};
+  const std::vector<DemoEntry> relisted = {{"a", "q3dm1", "00:00:10"}};
+  commands.LoadPlayList([&] {
+    play_list.clear();
+    demo_list = relisted;
+  });
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].first, MessageKind::Error);
+  EXPECT_NE(boxes.shown[0].second.find(Base("gone.cfg")), std::string::npos);
+  EXPECT_EQ(demo_list, relisted);
+  EXPECT_TRUE(play_list.empty());
+}
+
+TEST_F(PlayListCommandsTest, CancellingTheLoadDialogChangesNothing) {
+  bool refreshed = false;
+  commands.LoadPlayList([&] { refreshed = true; });
+  EXPECT_FALSE(refreshed);
+  EXPECT_EQ(play_list.size(), 2u);
+}
+
+}  // namespace
+}  // namespace kv

@@ -1,0 +1,136 @@
+// Plays lists through the real launch code on the stand-in game and reads
+// back from its log what it played.
+
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "core/PlayListCommands.h"
+#include "tests/core/PlayListFakes.h"
+#include "tests/core/ScratchFolder.h"
+
+extern char** environ;
+
+namespace kv {
+namespace {
+
+// Starts the program as a child process, so the test can wait for it.
+class SpawningStarter : public ProcessStarter {
+ public:
+  bool StartDetached(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::string& working_dir) override {
+    std::vector<std::string> words = {program};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, working_dir.c_str());
+    const int result = ::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return result == 0;
+  }
+
+  // The exit status of the last program started, once it has ended.
+  int Wait() const {
+    int status = 0;
+    if (::waitpid(pid_, &status, 0) != pid_) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+class PlayListEndToEndTest : public ::testing::Test {
+ protected:
+  PlayListEndToEndTest() {
+    std::filesystem::create_directories(game / "baseq3/demos");
+    std::filesystem::copy_file(KV_STANDIN_GAME, game / "quake3");
+    for (const char* name : {"a", "b", "c"}) game.Write("baseq3/demos/" + std::string(name) + ".dm3", "x");
+    settings.q3a_dir = game.path();
+  }
+
+  void SetPlayList(const std::vector<std::string>& names) {
+    play_list.clear();
+    for (const std::string& name : names) play_list.push_back({name, "q3dm1", "00:00:01"});
+  }
+
+  // The lines the stand-in game logged since the last call.
+  std::vector<std::string> TakeLog() {
+    std::istringstream log(test::ReadWhole(game / "baseq3/standin.log"));
+    std::filesystem::remove(game / "baseq3/standin.log");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(log, line);) lines.push_back(line);
+    return lines;
+  }
+
+  test::ScratchFolder game;
+  Settings settings;
+  std::vector<DemoEntry> demo_list;
+  std::vector<DemoEntry> play_list;
+  test::ScriptedFileDialogs dialogs;
+  test::ScriptedMessageBoxes boxes;
+  SpawningStarter starter;
+  PlayListCommands commands{settings, demo_list, play_list, dialogs, boxes, starter};
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(PlayListEndToEndTest, AnUnloopedListPlaysOnceInOrder) {
+  SetPlayList({"c", "a", "b"});
+  settings.loop_demos = false;
+  ASSERT_TRUE(commands.LaunchGame());
+  ASSERT_EQ(starter.Wait(), 0);
+  EXPECT_EQ(TakeLog(), (Lines{"exec ~demos.cfg", "timedemo 0", "demo c", "demo a", "demo b", "exit"}));
+}
+
+TEST_F(PlayListEndToEndTest, ALoopedListRunsUntilTheStandInCutsItOff) {
+  SetPlayList({"b", "a"});
+  settings.loop_demos = true;
+  settings.time_demos = true;
+  ASSERT_TRUE(commands.LaunchGame());
+  ASSERT_EQ(starter.Wait(), 0);
+  Lines expected = {"exec ~demos.cfg", "timedemo 1"};
+  for (int i = 0; i < 10; ++i) {
+    expected.push_back("demo b (timedemo)");
+    expected.push_back("demo a (timedemo)");
+  }
+  expected.push_back("chain cut off after 20 demos");
+  expected.push_back("exit");
+  EXPECT_EQ(TakeLog(), expected);
+}
+
+TEST_F(PlayListEndToEndTest, AMissingDemoEndsTheChain) {
+  SetPlayList({"a", "gone", "b"});
+  settings.loop_demos = true;
+  ASSERT_TRUE(commands.LaunchGame());
+  ASSERT_EQ(starter.Wait(), 0);
+  EXPECT_EQ(TakeLog(), (Lines{"exec ~demos.cfg", "timedemo 0", "demo a", "demo gone not found", "exit"}));
+}
+
+TEST_F(PlayListEndToEndTest, AShortcutPlaysTheListLastWritten) {
+  test::ScratchFolder desktop;
+  dialogs.choices = {desktop / "q3.desktop"};
+  SetPlayList({"a"});
+  settings.loop_demos = false;
+  commands.CreateShortcut();
+  SetPlayList({"b", "c"});
+  ASSERT_TRUE(commands.LaunchGame());
+  ASSERT_EQ(starter.Wait(), 0);
+  TakeLog();
+
+  // What the shortcut runs: the game with "+exec ~demos" in its folder.
+  ASSERT_TRUE(starter.StartDetached(game / "quake3", {"+exec", "~demos"}, game.path()));
+  ASSERT_EQ(starter.Wait(), 0);
+  EXPECT_EQ(TakeLog(), (Lines{"exec ~demos.cfg", "timedemo 0", "demo b", "demo c", "exit"}));
+}
+
+}  // namespace
+}  // namespace kv
