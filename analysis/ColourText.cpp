@@ -1,0 +1,50 @@
+#include "analysis/ColourText.h"
+
+namespace kv {
+namespace {
+
+constexpr Rgb kWhite{255, 255, 255};
+
+}  // namespace
+
+Rgb CaretCodeColour(char code) {
+  switch (code) {
+    case '0': return {0, 0, 0};
+    case '1': return {255, 0, 0};
+    case '2': return {0, 128, 0};
+    case '3': return {255, 255, 0};
+    case '4': return {0, 0, 255};
+    case '5': return {0, 255, 255};
+    case '6': return {128, 0, 128};
+    default: return kWhite;
+  }
+}
+
+void DrawColourCodedText(TextSurface& surface, const TextRect& rect, std::string_view text,
+                         int margin) {
+  const int x0 = rect.left + margin;
+  if (text.size() >= 2 && text[text.size() - 2] == '^') text.remove_suffix(2);
+  if (text.find('^') == std::string_view::npos) {
+    surface.DrawText(x0, rect.top, text, kWhite);
+    return;
+  }
+
+  Rgb colour = kWhite;
+  std::string drawn;
+  std::size_t j = 0;
+  while (j < text.size()) {
+    // A code needs its code character and at least one character after it;
+    // the character after a code is drawn even when it is another caret.
+    if (text[j] == '^' && text.size() > j + 2) {
+      colour = CaretCodeColour(text[j + 1]);
+      j += 2;
+    }
+    const int x = x0 + surface.TextWidth(drawn);
+    if (x >= rect.right) return;
+    surface.DrawText(x, rect.top, text.substr(j, 1), colour);
+    drawn.push_back(text[j]);
+    ++j;
+  }
+}
+
+}  // namespace kv

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kv {
+
+// What one full scan takes out of a demo file. Texts are the file's bytes as
+// they stand (8-bit, no conversion); a value the demo lacks stays empty.
+struct DemoInfo {
+  // False when the file could not be opened or read; every other field is
+  // then empty, so the caller can tell a missing file from an empty demo.
+  bool readable = false;
+  std::string recorded_text;  // last-write time in the user's locale format
+  std::string size_text;      // "1.00 MB" or "1023 KB"
+  // Server info string + system info string + one closing backslash.
+  std::string server_info;
+  std::string music;          // map music path, possibly a second name after a blank
+  std::string real_map_name;  // the map's long name
+  // Player records in file order; each begins with the player's name followed
+  // by backslash-separated key and value pairs.
+  std::vector<std::string> player_strings;
+  // Field lists of the score strings collected, in file order; the last one is
+  // the final score line.
+  std::vector<std::string> score_lines;
+
+  bool operator==(const DemoInfo&) const = default;
+};
+
+}  // namespace kv

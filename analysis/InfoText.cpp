@@ -1,0 +1,31 @@
+#include "analysis/InfoText.h"
+
+namespace kv {
+
+std::string InfoValue(std::string_view text, std::string_view key) {
+  std::string pattern(key);
+  pattern.push_back('\\');
+  const std::size_t found = text.find(pattern);
+  if (found == std::string_view::npos) return "-1";
+  const std::size_t start = found + pattern.size();
+  const std::size_t end = text.find('\\', start);
+  return std::string(text.substr(start, end == std::string_view::npos ? end : end - start));
+}
+
+std::string ServerInfoValue(const DemoInfo& info, std::string_view key) {
+  return InfoValue(info.server_info, key);
+}
+
+std::string YesNoText(std::string_view value) {
+  if (value == "0") return "NO";
+  if (value == "1") return "YES";
+  return "N/A";
+}
+
+std::string LimitText(std::string_view value) {
+  if (value == "-1") return "N/A";
+  if (value == "0") return "N/S";
+  return std::string(value);
+}
+
+}  // namespace kv

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "analysis/DemoInfo.h"
+
+namespace kv {
+
+// The value of `key` (given with its leading backslash, e.g. "\model") in a
+// backslash-separated info text: the first occurrence of key + "\" anywhere in
+// the text, plain and case-sensitive, and the bytes after it up to the next
+// backslash or the end. "-1" when the pattern does not occur; an empty value
+// stays empty.
+std::string InfoValue(std::string_view text, std::string_view key);
+
+// The same lookup in the demo's server info, with `key` as given: callers
+// name it without a leading backslash (e.g. "sv_hostname"), so a key that
+// ends another key matches too, as any text followed by a backslash does.
+std::string ServerInfoValue(const DemoInfo& info, std::string_view key);
+
+// "0" -> "NO", "1" -> "YES", anything else (a missing "-1" too) -> "N/A".
+std::string YesNoText(std::string_view value);
+
+// "-1" (missing) -> "N/A", "0" -> "N/S", anything else -> the value itself.
+std::string LimitText(std::string_view value);
+
+}  // namespace kv

@@ -1,0 +1,136 @@
+#include "analysis/Roster.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "analysis/DecimalText.h"
+#include "analysis/InfoText.h"
+
+namespace kv {
+namespace {
+
+constexpr std::size_t kFieldsBeforeGroups = 3;
+constexpr std::size_t kFieldsPerGroup = 6;
+constexpr std::size_t kScoreFieldChars = 3;
+constexpr std::int32_t kFirstScorelessTeam = 3;
+constexpr std::int32_t kSpectatorIcon = 5;
+
+std::vector<std::string_view> SplitFields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t blank = line.find(' ', start);
+    if (blank == std::string_view::npos) {
+      fields.push_back(line.substr(start));
+      return fields;
+    }
+    fields.push_back(line.substr(start, blank - start));
+    start = blank + 1;
+  }
+}
+
+std::optional<std::int32_t> FieldValue(const std::vector<std::string_view>& fields,
+                                       std::size_t n) {
+  if (n < 1 || n > fields.size()) return std::nullopt;
+  return ParseDecimal(fields[n - 1].substr(0, kScoreFieldChars));
+}
+
+// The score of every client number 0 .. player count - 1 from the last score
+// line, in one pass over its groups: the first group naming a client decides.
+std::vector<std::int32_t> ScoresByClient(const DemoInfo& info) {
+  const std::size_t players = info.player_strings.size();
+  std::vector<std::int32_t> scores(players, NoScore);
+  if (info.score_lines.empty()) return scores;
+  const std::vector<std::string_view> fields = SplitFields(info.score_lines.back());
+  std::vector<bool> decided(players, false);
+  for (std::size_t k = 0; k <= players; ++k) {
+    const std::size_t client_field = kFieldsPerGroup * k + kFieldsBeforeGroups + 1;
+    if (client_field > fields.size()) break;
+    const std::optional<std::int32_t> client = FieldValue(fields, client_field);
+    if (!client || *client < 0 || static_cast<std::size_t>(*client) >= players) continue;
+    const auto index = static_cast<std::size_t>(*client);
+    if (decided[index]) continue;
+    decided[index] = true;
+    scores[index] = FieldValue(fields, client_field + 1).value_or(NoScore);
+  }
+  return scores;
+}
+
+// Bots carry their skill as a number with decimals ("4.00"); its whole part is
+// the skill level. A plain integer reads as itself.
+std::optional<std::int32_t> ParseSkill(std::string_view text) {
+  const std::size_t point = text.find('.');
+  if (point != std::string_view::npos) {
+    const std::string_view decimals = text.substr(point + 1);
+    if (decimals.empty() ||
+        !std::all_of(decimals.begin(), decimals.end(),
+                     [](char c) { return c >= '0' && c <= '9'; })) {
+      return std::nullopt;
+    }
+  }
+  return ParseDecimal(text.substr(0, point));
+}
+
+PlayerInf ReadPlayer(const std::string& player_string) {
+  const std::string text = player_string + "\\";
+  PlayerInf player;
+  player.name = player_string.substr(0, player_string.find('\\'));
+  player.model = InfoValue(text, "\\model");
+  player.skill = ParseSkill(InfoValue(text, "\\skill")).value_or(-1);
+  player.team = ParseDecimal(InfoValue(text, "\\t")).value_or(-1);
+  if (player.team == kFirstScorelessTeam) {
+    player.icon_index = kSpectatorIcon;
+  } else if (player.skill >= 0) {
+    player.icon_index = player.skill - 1;
+  }
+  return player;
+}
+
+RosterRow MakeRow(const PlayerInf& player) {
+  RosterRow row;
+  row.text = player.name;
+  if (player.team < kFirstScorelessTeam && player.score > NoScore) {
+    row.text += " ^1(" + std::to_string(player.score) + ")";
+  }
+  if (player.icon_index >= 0 && player.icon_index <= 6) row.icon_index = player.icon_index;
+  return row;
+}
+
+}  // namespace
+
+std::optional<std::int32_t> ScoreField(std::string_view line, std::size_t n) {
+  return FieldValue(SplitFields(line), n);
+}
+
+std::int32_t PlayerScore(const DemoInfo& info, std::size_t i) {
+  if (i >= info.player_strings.size()) return NoScore;
+  return ScoresByClient(info)[i];
+}
+
+Roster BuildRoster(const DemoInfo& info) {
+  Roster roster;
+  const std::vector<std::int32_t> scores = ScoresByClient(info);
+  roster.players.reserve(info.player_strings.size());
+  for (std::size_t i = 0; i < info.player_strings.size(); ++i) {
+    PlayerInf player = ReadPlayer(info.player_strings[i]);
+    player.score = player.team >= kFirstScorelessTeam ? SpectatorScore : scores[i];
+    roster.players.push_back(std::move(player));
+  }
+
+  // Highest score first; equal scores keep the order of the player strings.
+  std::vector<std::size_t> order(roster.players.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return roster.players[a].score > roster.players[b].score;
+  });
+  roster.rows.reserve(order.size());
+  for (const std::size_t i : order) {
+    PlayerInf& player = roster.players[i];
+    player.placed = 1;
+    player.row_index = static_cast<std::int32_t>(roster.rows.size());
+    roster.rows.push_back(MakeRow(player));
+  }
+  return roster;
+}
+
+}  // namespace kv

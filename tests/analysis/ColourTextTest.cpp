@@ -1,0 +1,114 @@
+#include "analysis/ColourText.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace kv {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+constexpr Rgb kWhite{255, 255, 255};
+constexpr Rgb kRed{255, 0, 0};
+constexpr Rgb kGreen{0, 128, 0};
+
+struct DrawCall {
+  int x;
+  int y;
+  std::string text;
+  Rgb colour;
+
+  bool operator==(const DrawCall&) const = default;
+  friend std::ostream& operator<<(std::ostream& out, const DrawCall& call) {
+    return out << "(" << call.x << "," << call.y << " \"" << call.text << "\" "
+               << int(call.colour.red) << "/" << int(call.colour.green) << "/"
+               << int(call.colour.blue) << ")";
+  }
+};
+
+// Records every draw; a string measures ten pixels per character, plus one
+// when it holds a "W", so the measure is seen to cover the whole drawn text.
+class RecordingSurface : public TextSurface {
+ public:
+  int TextWidth(std::string_view text) override {
+    return static_cast<int>(text.size()) * 10 + (text.find('W') != text.npos ? 1 : 0);
+  }
+  void DrawText(int x, int y, std::string_view text, Rgb colour) override {
+    calls.push_back({x, y, std::string(text), colour});
+  }
+  std::vector<DrawCall> calls;
+};
+
+const TextRect kRow{100, 20, 1000, 36};
+
+std::vector<DrawCall> Draw(std::string_view text, const TextRect& rect = kRow) {
+  RecordingSurface surface;
+  DrawColourCodedText(surface, rect, text, 2);
+  return surface.calls;
+}
+
+TEST(DrawColourCodedText, CodesSetTheColourAndTakeNoWidth) {
+  EXPECT_THAT(Draw("^1ab^7cd"),
+              ElementsAre(DrawCall{102, 20, "a", kRed}, DrawCall{112, 20, "b", kRed},
+                          DrawCall{122, 20, "c", kWhite}, DrawCall{132, 20, "d", kWhite}));
+  EXPECT_THAT(Draw("xy ^1(12)"),
+              ElementsAre(DrawCall{102, 20, "x", kWhite}, DrawCall{112, 20, "y", kWhite},
+                          DrawCall{122, 20, " ", kWhite}, DrawCall{132, 20, "(", kRed},
+                          DrawCall{142, 20, "1", kRed}, DrawCall{152, 20, "2", kRed},
+                          DrawCall{162, 20, ")", kRed}));
+}
+
+TEST(DrawColourCodedText, PositionsMeasureTheWholeDrawnText) {
+  EXPECT_THAT(Draw("^2Wa"),
+              ElementsAre(DrawCall{102, 20, "W", kGreen}, DrawCall{113, 20, "a", kGreen}));
+}
+
+TEST(DrawColourCodedText, TextWithoutCodesIsDrawnWholeInWhite) {
+  EXPECT_THAT(Draw("xy^7"), ElementsAre(DrawCall{102, 20, "xy", kWhite}));
+  EXPECT_THAT(Draw("plain"), ElementsAre(DrawCall{102, 20, "plain", kWhite}));
+  EXPECT_THAT(Draw("x"), ElementsAre(DrawCall{102, 20, "x", kWhite}));
+  EXPECT_THAT(Draw(""), ElementsAre(DrawCall{102, 20, "", kWhite}));
+  EXPECT_THAT(Draw("^1"), ElementsAre(DrawCall{102, 20, "", kWhite}));
+}
+
+TEST(DrawColourCodedText, CaretsWithoutRoomForACodeAreDrawn) {
+  EXPECT_THAT(Draw("ab^"), ElementsAre(DrawCall{102, 20, "a", kWhite},
+                                       DrawCall{112, 20, "b", kWhite},
+                                       DrawCall{122, 20, "^", kWhite}));
+  // "a^^1": the final code goes, leaving a caret as the last character.
+  EXPECT_THAT(Draw("a^^1"),
+              ElementsAre(DrawCall{102, 20, "a", kWhite}, DrawCall{112, 20, "^", kWhite}));
+}
+
+TEST(DrawColourCodedText, SecondCodeRightAfterAFirstIsDrawnInTheFirstColour) {
+  EXPECT_THAT(Draw("^1^2x"),
+              ElementsAre(DrawCall{102, 20, "^", kRed}, DrawCall{112, 20, "2", kRed},
+                          DrawCall{122, 20, "x", kRed}));
+}
+
+TEST(DrawColourCodedText, CodeTable) {
+  const struct {
+    char code;
+    Rgb colour;
+  } cases[] = {{'0', {0, 0, 0}},     {'1', {255, 0, 0}},     {'2', {0, 128, 0}},
+               {'3', {255, 255, 0}}, {'4', {0, 0, 255}},     {'5', {0, 255, 255}},
+               {'6', {128, 0, 128}}, {'7', {255, 255, 255}}, {'8', {255, 255, 255}},
+               {'a', {255, 255, 255}}};
+  for (const auto& c : cases) {
+    const std::vector<DrawCall> calls = Draw(std::string("^") + c.code + "xy");
+    ASSERT_EQ(calls.size(), 2u) << c.code;
+    EXPECT_EQ(calls[0].colour, c.colour) << c.code;
+  }
+}
+
+TEST(DrawColourCodedText, StopsAtTheRightEdge) {
+  const TextRect narrow{0, 0, 25, 16};
+  EXPECT_THAT(Draw("^1abcdef", narrow),
+              ElementsAre(DrawCall{2, 0, "a", kRed}, DrawCall{12, 0, "b", kRed},
+                          DrawCall{22, 0, "c", kRed}));
+  EXPECT_THAT(Draw("^1abc", TextRect{0, 0, 0, 16}), IsEmpty());
+}
+
+}  // namespace
+}  // namespace kv

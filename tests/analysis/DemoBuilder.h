@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kv::test {
+
+// Writes demo byte streams: marker strings among filler runs that the scan
+// passes over (their first byte opens no examined string).
+class DemoBuilder {
+ public:
+  // `count` short NUL-terminated runs of high bytes.
+  DemoBuilder& Filler(int count = 3) {
+    for (int i = 0; i < count; ++i) {
+      bytes_.append(static_cast<std::size_t>(i % 5 + 1), static_cast<char>(0x80 + i % 64));
+      bytes_.push_back('\0');
+    }
+    return *this;
+  }
+  // One string and its terminating NUL.
+  DemoBuilder& String(std::string_view text) {
+    bytes_.append(text);
+    bytes_.push_back('\0');
+    return *this;
+  }
+  // Bytes as they are, without a NUL.
+  DemoBuilder& Raw(std::string_view bytes) {
+    bytes_.append(bytes);
+    return *this;
+  }
+  DemoBuilder& Intermission() { return String("cs 14 \"1\"\n"); }
+  DemoBuilder& SystemInfo(std::string_view info) { return String("\x03\x01").String(info); }
+  DemoBuilder& Music(std::string_view path) { return String("\x03\x02").String(path); }
+  DemoBuilder& Message(std::string_view long_name) { return String("\x03\x03").String(long_name); }
+  DemoBuilder& Player(std::string_view text) { return String(std::string("\x03\x05\x02n\\") += text); }
+  DemoBuilder& Scores(std::string_view fields) { return String(std::string("scores ") += fields); }
+
+  const std::string& Bytes() const { return bytes_; }
+
+ private:
+  std::string bytes_;
+};
+
+}  // namespace kv::test

@@ -1,0 +1,56 @@
+#include "analysis/InfoText.h"
+
+#include <gtest/gtest.h>
+
+namespace kv {
+namespace {
+
+TEST(InfoValue, FirstOccurrenceOfKeyAndBackslash) {
+  const struct {
+    const char* text;
+    const char* key;
+    const char* value;
+  } cases[] = {
+      {"Sarge\\model\\sarge/red\\skill\\4\\", "\\model", "sarge/red"},
+      {"Sarge\\model\\sarge/red\\skill\\4\\", "\\skill", "4"},
+      {"Sarge\\model\\sarge\\", "\\t", "-1"},
+      {"Sarge\\t\\\\model\\x\\", "\\t", ""},                  // empty value kept
+      {"Sarge\\tt\\5\\t\\2\\", "\\t", "2"},
+      {"\\a\\one\\a\\two", "\\a", "one"},                     // first occurrence wins
+      {"\\a\\last", "\\a", "last"},                           // value runs to the end
+      {"\\Model\\x\\", "\\model", "-1"},                      // case-sensitive
+      {"\\name\\see \\model\\ here\\model\\real\\", "\\model", " here"},  // plain search
+      {"", "\\model", "-1"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(InfoValue(c.text, c.key), c.value) << c.text;
+}
+
+TEST(ServerInfoValue, SearchesServerThenSystemInfo) {
+  DemoInfo info;
+  info.server_info = "\\sv_hostname\\Arena\\sv_pure\\1\\g_needpass\\\\sv_serverid\\9\\sv_pure\\0\\";
+  EXPECT_EQ(ServerInfoValue(info, "sv_hostname"), "Arena");
+  EXPECT_EQ(ServerInfoValue(info, "sv_pure"), "1");
+  EXPECT_EQ(ServerInfoValue(info, "sv_serverid"), "9");
+  EXPECT_EQ(ServerInfoValue(info, "g_needpass"), "");
+  EXPECT_EQ(ServerInfoValue(info, "hostname"), "Arena");  // a key that ends another key
+  EXPECT_EQ(ServerInfoValue(info, "timelimit"), "-1");
+  EXPECT_EQ(ServerInfoValue(DemoInfo{}, "sv_hostname"), "-1");
+}
+
+TEST(Formatters, YesNoAndLimitTexts) {
+  const struct {
+    const char* value;
+    const char* yes_no;
+    const char* limit;
+  } cases[] = {
+      {"0", "NO", "N/S"},   {"1", "YES", "1"},   {"-1", "N/A", "N/A"},
+      {"", "N/A", ""},      {"20", "N/A", "20"}, {"00", "N/A", "00"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(YesNoText(c.value), c.yes_no) << c.value;
+    EXPECT_EQ(LimitText(c.value), c.limit) << c.value;
+  }
+}
+
+}  // namespace
+}  // namespace kv

@@ -1,0 +1,118 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "analysis/DemoScan.h"
+#include "analysis/FileStampText.h"
+#include "analysis/InfoText.h"
+#include "analysis/Roster.h"
+
+namespace kv {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+const std::string kDataDir = KV_TEST_DATA_DIR;
+
+class ScanDemoFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::setlocale(LC_ALL, "C");
+    dir_ = fs::temp_directory_path() /
+           ("kv-scan-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string WriteFile(const std::string& name, std::size_t size, std::time_t mtime) {
+    const fs::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << std::string(size, '\x7f');
+    const struct timespec times[2] = {{mtime, 0}, {mtime, 0}};
+    ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+    return path.string();
+  }
+
+  fs::path dir_;
+};
+
+std::time_t LocalTime(int year, int month, int day, int hour, int minute, int second) {
+  std::tm local{};
+  local.tm_year = year - 1900;
+  local.tm_mon = month - 1;
+  local.tm_mday = day;
+  local.tm_hour = hour;
+  local.tm_min = minute;
+  local.tm_sec = second;
+  local.tm_isdst = -1;
+  return std::mktime(&local);
+}
+
+TEST_F(ScanDemoFile, FullMatchDemo) {
+  const DemoInfo info = ScanDemo(kDataDir + "/full_match.dm3");
+  ASSERT_TRUE(info.readable);
+  EXPECT_EQ(info.size_text, "0 KB");
+  EXPECT_EQ(ServerInfoValue(info, "sv_hostname"), "Kinoreel Arena");
+  EXPECT_EQ(ServerInfoValue(info, "sv_serverid"), "4711");
+  EXPECT_EQ(ServerInfoValue(info, "sv_pure"), "1");  // the server info comes first
+  EXPECT_EQ(ServerInfoValue(info, "g_needpass"), "-1");
+  EXPECT_EQ(info.music, "music/sonic1.wav music/sonic2.wav");
+  EXPECT_EQ(info.real_map_name, "The Longest Yard");
+  EXPECT_EQ(info.player_strings.size(), 4u);
+  ASSERT_EQ(info.score_lines.size(), 2u);
+  EXPECT_EQ(info.score_lines.back(),
+            "3 0 0 1 12 50 100 0 0 0 8 60 120 0 0 2 -5 40 90 0 0");
+
+  std::vector<std::string> rows;
+  for (const RosterRow& row : BuildRoster(info).rows) rows.push_back(row.text);
+  EXPECT_THAT(rows, ElementsAre("Visor ^1(12)", "^1Sarge ^1(8)", "Player ^1(-5)",
+                                "^4Ob^7server"));
+}
+
+TEST_F(ScanDemoFile, StoppedDemoUsesItsLastScoreString) {
+  const DemoInfo info = ScanDemo(kDataDir + "/stopped_early.dm3");
+  ASSERT_TRUE(info.readable);
+  EXPECT_THAT(info.score_lines, ElementsAre("2 1 0 0 4 0 0 0 0 1 6 0 0 0 0",
+                                            "2 3 5 0 7 0 0 0 0 1 9 0 0 0 0"));
+  const Roster roster = BuildRoster(info);
+  EXPECT_EQ(roster.players[0].score, 7);
+  EXPECT_EQ(roster.players[1].score, 9);
+}
+
+TEST_F(ScanDemoFile, EmptyFile) {
+  const DemoInfo info = ScanDemo(WriteFile("empty.dm3", 0, LocalTime(2026, 3, 5, 14, 7, 9)));
+  EXPECT_TRUE(info.readable);
+  EXPECT_EQ(info.size_text, "0 KB");
+  EXPECT_EQ(info.recorded_text, "03/05/26 14:07:08");
+  EXPECT_EQ(info.server_info, "\\");
+  EXPECT_EQ(ServerInfoValue(info, "sv_hostname"), "-1");
+  EXPECT_THAT(info.player_strings, IsEmpty());
+  EXPECT_THAT(info.score_lines, IsEmpty());
+}
+
+TEST_F(ScanDemoFile, SizeAndMidnightTimeComeFromTheFile) {
+  const DemoInfo info =
+      ScanDemo(WriteFile("big.dm3", 1572864, LocalTime(2025, 12, 31, 0, 0, 0)));
+  EXPECT_EQ(info.size_text, "1.50 MB");
+  EXPECT_EQ(info.recorded_text, "12/31/25");
+}
+
+TEST_F(ScanDemoFile, UnreadablePathGivesAnEmptyUnreadableInfo) {
+  EXPECT_EQ(ScanDemo((dir_ / "missing.dm3").string()), DemoInfo{});
+  EXPECT_EQ(ScanDemo(dir_.string()), DemoInfo{});  // a folder is no demo
+  EXPECT_FALSE(ScanDemo(dir_.string()).readable);
+}
+
+}  // namespace
+}  // namespace kv
