@@ -1,0 +1,67 @@
+#include "archive/SdlAudioOutput.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <climits>
+
+namespace kv {
+namespace {
+
+constexpr int kChannel = 0;  // one sound at a time
+
+bool OpenDevice() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, MIX_DEFAULT_CHANNELS, 2048) != 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  Mix_AllocateChannels(1);
+  return true;
+}
+
+}  // namespace
+
+SdlAudioOutput::SdlAudioOutput() {
+  open_ = OpenDevice();
+  if (!open_) {
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    open_ = OpenDevice();
+  }
+}
+
+SdlAudioOutput::~SdlAudioOutput() {
+  Stop();
+  if (open_) {
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+}
+
+void SdlAudioOutput::Play(MemberImage image, bool looped) {
+  Stop();
+  if (!open_ || image.size == 0 || image.size > INT_MAX) return;
+  SDL_RWops* source = SDL_RWFromConstMem(image.bytes.get(), static_cast<int>(image.size));
+  if (source == nullptr) return;
+  sound_ = Mix_LoadWAV_RW(source, 1);
+  if (sound_ == nullptr) return;  // not a sound SDL can play: silence
+  Mix_PlayChannel(kChannel, sound_, looped ? -1 : 0);
+}
+
+void SdlAudioOutput::Stop() {
+  if (sound_ == nullptr) return;
+  Mix_HaltChannel(kChannel);
+  Mix_FreeChunk(sound_);
+  sound_ = nullptr;
+}
+
+bool SdlAudioOutput::Playing() const { return open_ && Mix_Playing(kChannel) != 0; }
+
+bool SdlAudioOutput::HoldsSound() const { return sound_ != nullptr; }
+
+std::string SdlAudioOutput::DriverName() const {
+  const char* name = open_ ? SDL_GetCurrentAudioDriver() : nullptr;
+  return name != nullptr ? name : "";
+}
+
+}  // namespace kv
