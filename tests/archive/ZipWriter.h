@@ -51,19 +51,20 @@ inline std::string ReadBytes(const std::string& path) {
 }
 
 struct ZipMember {
-  std::string name;  // written as given ('/' separators)
-  std::string data;  // the uncompressed bytes
+  std::string name{};  // written as given ('/' separators)
+  std::string data{};  // the uncompressed bytes
   // Methods 0 and 8 are encoded here; for any other method give `payload`.
   std::uint16_t method = 0;
-  std::optional<std::string> payload;  // compressed bytes written as they are
+  std::optional<std::string> payload{};  // compressed bytes written as they are
   std::uint16_t flags = 0;             // bit 3 is added by `descriptor`
   // Bit 3: CRC and sizes are 0 in the local header and follow the data in a descriptor.
   bool descriptor = false;
   bool descriptor_signature = true;
-  std::optional<std::uint32_t> crc;  // written everywhere instead of the data's CRC-32
-  std::string local_extra;
-  std::string central_extra;
-  std::string comment;
+  bool local_sizes_with_descriptor = false;  // keep the true sizes in the local header all the same
+  std::optional<std::uint32_t> crc{};  // written everywhere instead of the data's CRC-32
+  std::string local_extra{};
+  std::string central_extra{};
+  std::string comment{};
   std::uint8_t host_system = 0;  // 0 MS-DOS, 3 Unix
   std::uint32_t external_attributes = 0;
   std::uint32_t dos_date_time = 0x5A8C6B20;
@@ -109,14 +110,15 @@ class ZipWriter {
       const std::string& payload = payloads.back();
       const std::uint32_t crc = m.crc.value_or(Crc32Of(m.data));
       const bool in_descriptor = m.descriptor;
+      const bool zero_sizes = in_descriptor && !m.local_sizes_with_descriptor;
       Put32(out, 0x04034B50);
       Put16(out, 20);
       Put16(out, FlagsOf(m));
       Put16(out, m.method);
       Put32(out, m.dos_date_time);
       Put32(out, in_descriptor ? 0 : crc);
-      Put32(out, in_descriptor ? 0 : static_cast<std::uint32_t>(payload.size()));
-      Put32(out, in_descriptor ? 0 : static_cast<std::uint32_t>(m.data.size()));
+      Put32(out, zero_sizes ? 0 : static_cast<std::uint32_t>(payload.size()));
+      Put32(out, zero_sizes ? 0 : static_cast<std::uint32_t>(m.data.size()));
       Put16(out, static_cast<std::uint16_t>(m.name.size()));
       Put16(out, static_cast<std::uint16_t>(m.local_extra.size()));
       out += m.name + m.local_extra + payload;

@@ -220,7 +220,10 @@ TEST(ZipReadTest, WindowedDirectoriesFindEveryMemberIncludingStraddlingEntries) 
       offset = end;
     }
     EXPECT_EQ(expected, WalkNames(dir / "a.zip")) << directory_size;
-    if (!straddling.empty()) EXPECT_EQ(0, FindZipMember(dir / "a.zip", straddling, search));
+    if (directory_size > 128000) {
+      ASSERT_FALSE(straddling.empty());
+      EXPECT_EQ(0, FindZipMember(dir / "a.zip", straddling, search)) << straddling;
+    }
     EXPECT_EQ(0, FindZipMember(dir / "a.zip", expected.back(), search)) << directory_size;
     EXPECT_EQ(1, FindZipMember(dir / "a.zip", "absent", search));
     EXPECT_EQ(nullptr, search.File);
