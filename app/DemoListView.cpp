@@ -151,6 +151,9 @@ void DemoListView::SetStyle(ListViewStyle style) {
     icons_->setMovement(QListView::Static);
     icons_->setWrapping(true);
     icons_->setResizeMode(QListView::Adjust);
+    // A static movement turns dragging and dropping off again.
+    icons_->setDragEnabled(auto_drag_);
+    icons_->viewport()->setAcceptDrops(true);
     icons_->setDragDropMode(QAbstractItemView::DragDrop);
   }
   stack_->setCurrentWidget(CurrentView());
@@ -191,6 +194,7 @@ void DemoListView::SelectAll() {
 }
 
 void DemoListView::SetAutoDrag(bool on) {
+  auto_drag_ = on;
   report_->setDragEnabled(on);
   icons_->setDragEnabled(on);
 }

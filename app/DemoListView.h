@@ -63,6 +63,7 @@ class DemoListView : public QWidget {
   QListView* icons_;
   QStackedLayout* stack_;
   ListViewStyle style_ = ListViewStyle::Detailed;
+  bool auto_drag_ = true;
   QString hint_;
 };
 

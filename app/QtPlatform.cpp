@@ -15,19 +15,24 @@ namespace {
 QString Local(const std::string& text) { return QString::fromLocal8Bit(text); }
 std::string Local(const QString& text) { return text.toLocal8Bit().toStdString(); }
 
+// Messages spell their line breaks as CR LF or LF CR; a message box wants one LF.
+QString MessageText(const std::string& text) {
+  return Local(text).replace("\r\n", "\n").replace("\n\r", "\n");
+}
+
 }  // namespace
 
 Answer QtMessageBoxes::Show(MessageKind kind, const std::string& text) {
   const QString title = QApplication::applicationName();
   switch (kind) {
     case MessageKind::Information:
-      QMessageBox::information(QApplication::activeWindow(), title, Local(text));
+      QMessageBox::information(QApplication::activeWindow(), title, MessageText(text));
       return Answer::Ok;
     case MessageKind::Error:
-      QMessageBox::critical(QApplication::activeWindow(), title, Local(text));
+      QMessageBox::critical(QApplication::activeWindow(), title, MessageText(text));
       return Answer::Ok;
     case MessageKind::Confirmation:
-      return QMessageBox::question(QApplication::activeWindow(), title, Local(text), QMessageBox::Yes | QMessageBox::No) ==
+      return QMessageBox::question(QApplication::activeWindow(), title, MessageText(text), QMessageBox::Yes | QMessageBox::No) ==
                      QMessageBox::Yes
                  ? Answer::Yes
                  : Answer::No;
