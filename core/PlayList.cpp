@@ -113,8 +113,9 @@ std::optional<std::string> UnsafePlayListMessage(const std::vector<DemoEntry>& p
   for (const DemoEntry& entry : play_list) {
     for (const char c : entry.demo_name) {
       if (const char* reason = UnsafeCharacterReason(c)) {
-        return "The demo \"" + PrintableName(entry.demo_name) + "\" cannot be played from a play list: its name holds " +
-               reason + ", which the game's console would read as the start of a command. Rename the demo and try again.";
+        return "The demo \"" + PrintableName(entry.demo_name) + "\" cannot go into a play list: its name holds " +
+               reason + ", which would let the game's console run part of the name as a command. "
+               "Rename the demo first.";
       }
     }
   }
