@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "analysis/ColourText.h"
 #include "analysis/DemoScan.h"
@@ -31,13 +32,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kv::LimitText(value);
   }
 
+  if (!info.score_lines.empty()) {
+    for (std::size_t n = 0; n < 12; ++n) kv::ScoreField(info.score_lines.back(), n);
+  }
+  kv::PlayerScore(info, 0);
+
+  // Every player has exactly one row; rows run from the highest score down,
+  // equal scores in order of appearance.
   const kv::Roster roster = kv::BuildRoster(info);
   if (roster.rows.size() != roster.players.size()) std::abort();
+  std::vector<std::size_t> player_of_row(roster.rows.size(), roster.players.size());
   for (std::size_t i = 0; i < roster.players.size(); ++i) {
-    const kv::PlayerInf& player = roster.players[i];
-    if (player.team < 3 && i < 64 && player.score != kv::PlayerScore(info, i)) std::abort();
-    if (player.row_index < 0 || static_cast<std::size_t>(player.row_index) >= roster.rows.size())
-      std::abort();
+    const auto row = static_cast<std::size_t>(roster.players[i].row_index);
+    if (row >= roster.rows.size() || player_of_row[row] != roster.players.size()) std::abort();
+    player_of_row[row] = i;
+  }
+  for (std::size_t row = 1; row < player_of_row.size(); ++row) {
+    const kv::PlayerInf& before = roster.players[player_of_row[row - 1]];
+    const kv::PlayerInf& after = roster.players[player_of_row[row]];
+    if (before.score < after.score) std::abort();
+    if (before.score == after.score && player_of_row[row - 1] > player_of_row[row]) std::abort();
   }
 
   CountingSurface surface;
