@@ -1,0 +1,182 @@
+// Method 6, imploded: a sliding dictionary of 4 or 8 KiB whose output is coded
+// with two or three Shannon-Fano trees (literals if present, lengths, distances).
+//
+// A tree arrives as code lengths: a byte count less one, then bytes each giving
+// (count - 1) << 4 | (length - 1) for a run of symbols. Its codes are those of
+// a canonical prefix code over the same lengths with every bit inverted, sent
+// first bit first. So a symbol is decoded as in a canonical (deflate-like)
+// decoder fed the inverted bits: a lookup table indexed by the next few raw
+// bits answers short codes at once, longer ones are decoded a bit at a time.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "archive/LegacyMethods.h"
+#include "archive/Unzip.h"
+
+namespace kv::unzip_detail {
+namespace {
+
+constexpr int kMaxCodeLength = 16;
+constexpr std::int32_t kWindowMask = kWindowSize - 1;
+constexpr std::int32_t kLargeInput = 200000;  // above this, distances get a wider table
+
+class ShannonFanoTree {
+ public:
+  // Reads a tree description of exactly symbol_count lengths forming a
+  // complete prefix code, and builds its lookup table of table_bits bits.
+  bool Read(ExtractionStream& stream, int symbol_count, int table_bits) {
+    std::array<std::uint8_t, 256> lengths{};
+    const int bytes = static_cast<int>(stream.GetBits(8)) + 1;
+    int given = 0;
+    for (int i = 0; i < bytes; ++i) {
+      const int value = static_cast<int>(stream.GetBits(8));
+      const int run = (value >> 4) + 1;
+      if (given + run > symbol_count) return false;
+      for (int j = 0; j < run; ++j) lengths[given++] = static_cast<std::uint8_t>((value & 0x0F) + 1);
+    }
+    if (given != symbol_count) return false;
+    return Build(lengths.data(), symbol_count, table_bits);
+  }
+
+  int Decode(ExtractionStream& stream) const {
+    const Entry entry = table_[stream.PeekBits(table_bits_)];
+    if (entry.length != 0) {
+      stream.SkipBits(entry.length);
+      return entry.symbol;
+    }
+    return DecodeSlowly(stream);
+  }
+
+ private:
+  struct Entry {
+    std::uint8_t symbol = 0;  // symbols are below 256
+    std::uint8_t length = 0;  // 0: the code is longer than the table
+  };
+
+  bool Build(const std::uint8_t* lengths, int symbol_count, int table_bits) {
+    count_.fill(0);
+    for (int s = 0; s < symbol_count; ++s) ++count_[lengths[s]];
+    // Complete and not oversubscribed: the lengths fill the code space exactly.
+    std::int32_t left = 1;
+    for (int len = 1; len <= kMaxCodeLength; ++len) {
+      left = (left << 1) - count_[len];
+      if (left < 0) return false;
+    }
+    if (left != 0) return false;
+
+    std::array<int, kMaxCodeLength + 2> offset{};
+    for (int len = 1; len <= kMaxCodeLength; ++len) offset[len + 1] = offset[len] + count_[len];
+    for (int s = 0; s < symbol_count; ++s) sorted_[offset[lengths[s]]++] = static_cast<std::uint8_t>(s);
+
+    table_bits_ = table_bits;
+    table_.assign(std::size_t{1} << table_bits, Entry{});
+    int code = 0;  // canonical code of the next symbol in sorted order
+    int index = 0;
+    for (int len = 1; len <= table_bits; ++len) {
+      for (int i = 0; i < count_[len]; ++i, ++code, ++index) {
+        // The raw bits as read: the inverted code, first bit lowest.
+        int raw = 0;
+        for (int b = 0; b < len; ++b) raw |= (((code >> (len - 1 - b)) & 1) ^ 1) << b;
+        for (int fill = raw; fill < (1 << table_bits); fill += 1 << len) {
+          table_[fill] = Entry{sorted_[index], static_cast<std::uint8_t>(len)};
+        }
+      }
+      code <<= 1;
+    }
+    return true;
+  }
+
+  // Canonical decoding a bit at a time, for codes longer than the table.
+  int DecodeSlowly(ExtractionStream& stream) const {
+    int code = 0;
+    int first = 0;
+    int index = 0;
+    for (int len = 1; len <= kMaxCodeLength; ++len) {
+      code |= static_cast<int>(stream.GetBits(1) ^ 1);
+      const int count = count_[len];
+      if (code - first < count) return sorted_[index + code - first];
+      index += count;
+      first = (first + count) << 1;
+      code <<= 1;
+    }
+    return 0;  // not reached: the code is complete
+  }
+
+  std::array<int, kMaxCodeLength + 1> count_{};
+  std::array<std::uint8_t, 256> sorted_{};
+  std::vector<Entry> table_;
+  int table_bits_ = 0;
+};
+
+class Exploder {
+ public:
+  explicit Exploder(ExtractionStream& stream)
+      : stream_(stream),
+        large_dictionary_((stream.flags & 2) != 0),
+        literal_tree_present_((stream.flags & 4) != 0),
+        minimum_match_(literal_tree_present_ ? 3 : 2) {}
+
+  int Run() {
+    if (literal_tree_present_ && !literals_.Read(stream_, 256, 9)) return kUnzipBadData;
+    if (!lengths_.Read(stream_, 64, 7)) return kUnzipBadData;
+    if (!distances_.Read(stream_, 64, stream_.compressed_size > kLargeInput ? 8 : 7)) {
+      return kUnzipBadData;
+    }
+    const int low_distance_bits = large_dictionary_ ? 7 : 6;
+    while (produced_ < stream_.uncompressed_size) {
+      if (stream_.abort_requested) return kUnzipAborted;
+      if (stream_.input_exhausted) return kUnzipInputError;
+      if (stream_.GetBits(1) == 1) {
+        const int literal = literal_tree_present_ ? literals_.Decode(stream_)
+                                                  : static_cast<int>(stream_.GetBits(8));
+        if (!Put(static_cast<std::uint8_t>(literal))) return kDestinationFull;
+        continue;
+      }
+      std::int32_t distance = static_cast<std::int32_t>(stream_.GetBits(low_distance_bits));
+      distance |= distances_.Decode(stream_) << low_distance_bits;
+      std::int32_t length = lengths_.Decode(stream_);
+      if (length == 63) length += static_cast<std::int32_t>(stream_.GetBits(8));
+      length += minimum_match_;
+      // Places before the first output byte read as zeros from the zero-filled window.
+      while (length-- > 0 && produced_ < stream_.uncompressed_size) {
+        if (!Put(stream_.window[(position_ - distance - 1) & kWindowMask])) return kDestinationFull;
+      }
+    }
+    return Flush() ? kUnzipOk : kDestinationFull;
+  }
+
+ private:
+  bool Put(std::uint8_t c) {
+    stream_.window[position_++] = c;
+    ++produced_;
+    return position_ < kWindowSize || Flush();
+  }
+
+  bool Flush() {
+    const std::int32_t size = position_;
+    position_ &= kWindowMask;
+    return size == 0 || stream_.HandOver(stream_.window, size);
+  }
+
+  ExtractionStream& stream_;
+  const bool large_dictionary_;
+  const bool literal_tree_present_;
+  const int minimum_match_;
+  ShannonFanoTree literals_;
+  ShannonFanoTree lengths_;
+  ShannonFanoTree distances_;
+  std::int32_t position_ = 0;
+  std::int32_t produced_ = 0;
+};
+
+}  // namespace
+
+int Explode(ExtractionStream& stream) {
+  const auto decoder = std::make_unique<Exploder>(stream);
+  return decoder->Run();
+}
+
+}  // namespace kv::unzip_detail

@@ -1,0 +1,66 @@
+#pragma once
+
+// Runs one legacy decoder over compressed bytes held in memory, the way the
+// extraction engine feeds it: 2048-byte blocks, then nothing; output collected
+// up to a capacity, the hand-over failing once a piece does not fit.
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include "archive/ExtractionStream.h"
+
+namespace kv::test {
+
+struct DecodeRun {
+  int result = 0;
+  std::vector<std::uint8_t> output;       // what the destination took
+  std::int64_t handed_over = 0;           // every byte handed over, fitting or not
+  bool input_exhausted = false;
+};
+
+struct DecodeSetup {
+  std::int32_t uncompressed_size = 0;
+  std::uint16_t flags = 0;
+  std::int32_t capacity = std::numeric_limits<std::int32_t>::max();
+  bool abort = false;
+  std::int32_t compressed_size = -1;  // -1: the size of the given bytes
+};
+
+inline DecodeRun RunDecoder(const std::vector<std::uint8_t>& compressed, const DecodeSetup& setup,
+                            const std::function<int(unzip_detail::ExtractionStream&)>& decoder) {
+  // A member is followed by more of its archive; four zero bytes stand in for it.
+  std::vector<std::uint8_t> input = compressed;
+  input.resize(input.size() + 4, 0);
+  std::size_t read = 0;
+  DecodeRun run;
+  std::vector<std::uint8_t> window(unzip_detail::kWindowSize, 0);
+  unzip_detail::ExtractionStream stream(
+      window.data(),
+      [&](std::uint8_t* block, std::int32_t capacity) {
+        const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(capacity), input.size() - read);
+        std::copy_n(input.begin() + static_cast<std::ptrdiff_t>(read), n, block);
+        read += n;
+        return static_cast<std::int32_t>(n);
+      },
+      [&](const std::uint8_t* data, std::int32_t size) {
+        run.handed_over += size;
+        const std::size_t room = static_cast<std::size_t>(setup.capacity) - run.output.size();
+        const std::size_t taken = std::min(room, static_cast<std::size_t>(size));
+        run.output.insert(run.output.end(), data, data + taken);
+        return taken == static_cast<std::size_t>(size);
+      });
+  stream.compressed_size =
+      setup.compressed_size >= 0 ? setup.compressed_size : static_cast<std::int32_t>(compressed.size());
+  stream.uncompressed_size = setup.uncompressed_size;
+  stream.flags = setup.flags;
+  stream.abort_requested = setup.abort;
+  run.result = decoder(stream);
+  run.input_exhausted = stream.input_exhausted;
+  return run;
+}
+
+}  // namespace kv::test
