@@ -12,6 +12,7 @@
 #include "archive/CheckedMath.h"
 #include "archive/ExtractionStream.h"
 #include "archive/Inflate.h"
+#include "archive/LegacyMethods.h"
 #include "archive/LittleEndian.h"
 
 namespace kv {
@@ -113,12 +114,14 @@ int Extraction::Run(const std::string& archive_path, std::int32_t header_offset)
   std::int32_t uncompressed_size = static_cast<std::int32_t>(ReadU32(header + 22));
   const std::int32_t data_start =
       CheckedAdd(CheckedAdd(header_offset, kLocalHeaderSize), ReadU16(header + 26) + ReadU16(header + 28));
-  if ((flags & kFlagDescriptor) != 0 && method != 0 && compressed_size == 0) {
+  const bool sizes_in_descriptor = (flags & kFlagDescriptor) != 0 && method != 0 && compressed_size == 0;
+  if (sizes_in_descriptor) {
     compressed_size = kSizeUnknown;
     uncompressed_size = kSizeUnknown;
   }
 
-  if (!IsKnownMethod(method)) return kUnzipUnsupported;
+  // Shrunk data ends by its compressed size, so it cannot do without it.
+  if (!IsKnownMethod(method) || (method == 1 && sizes_in_descriptor)) return kUnzipUnsupported;
   if ((flags & kFlagEncrypted) != 0) return kUnzipEncrypted;
 
   stream_.compressed_size = compressed_size;
@@ -150,9 +153,18 @@ int Extraction::Decompress(std::uint16_t method) {
   switch (method) {
     case 0:
       return CopyStored();
+    case 1:
+      return unzip_detail::Unshrink(stream_);
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+      return unzip_detail::Unreduce(stream_, method - 1);
+    case 6:
+      return unzip_detail::Explode(stream_);
     case 8:
       return unzip_detail::Inflate(stream_);
-    default:  // shrunk, reduced and imploded members
+    default:
       return kUnzipUnsupported;
   }
 }
