@@ -7,7 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <clocale>
 #include <cstring>
 #include <limits>
 #include <string_view>
@@ -18,91 +18,108 @@ namespace {
 constexpr std::size_t kHeaderBytes = 200;
 constexpr std::string_view kMapKey = "mapname\\";
 constexpr std::string_view kDemoExtension = ".dm3";
+constexpr int kOpenFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;  // a FIFO never blocks
 
-// Up to kHeaderBytes from the start of the open file; fewer when it is
-// shorter, none when it cannot be read.
-std::string ReadHeader(int fd) {
-  std::string header(kHeaderBytes, '\0');
-  std::size_t done = 0;
-  while (done < header.size()) {
-    const ssize_t n = ::read(fd, header.data() + done, header.size() - done);
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The first bytes of a file; readable is false when reading failed at once.
+struct Header {
+  char bytes[kHeaderBytes];
+  std::size_t size = 0;
+  bool readable = false;
+};
+
+Header ReadHeader(int fd) {
+  Header header;
+  while (header.size < kHeaderBytes) {
+    const ssize_t n = ::read(fd, header.bytes + header.size, kHeaderBytes - header.size);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
+    if (n < 0) break;
+    header.readable = true;
+    if (n == 0) break;
+    header.size += static_cast<std::size_t>(n);
   }
-  header.resize(done);
   return header;
 }
 
-std::string MapNameOf(std::string header) {
-  std::replace(header.begin(), header.end(), '\0', '\\');
-  const auto key = header.find(kMapKey);
-  if (key == std::string::npos) return "-1";
-  const auto start = key + kMapKey.size();
-  const auto end = header.find('\\', start);
-  std::string value = header.substr(start, end == std::string::npos ? end : end - start);
-  for (char& c : value) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return value;
+std::string MapNameOf(Header& header) {
+  char* const begin = header.bytes;
+  char* const end = header.bytes + header.size;
+  std::replace(begin, end, '\0', '\\');
+  const void* key = ::memmem(begin, header.size, kMapKey.data(), kMapKey.size());
+  if (key == nullptr) return "-1";
+  const char* value = static_cast<const char*>(key) + kMapKey.size();
+  const char* value_end = static_cast<const char*>(std::memchr(value, '\\', end - value));
+  std::string map(value, value_end != nullptr ? value_end : end);
+  std::transform(map.begin(), map.end(), map.begin(), LowerAscii);
+  return map;
 }
-
-std::string MapNameOf(int fd) { return fd < 0 ? "-1" : MapNameOf(ReadHeader(fd)); }
 
 bool IsDemoName(std::string_view name) {
   if (name.size() < kDemoExtension.size()) return false;
   const auto tail = name.substr(name.size() - kDemoExtension.size());
-  for (std::size_t i = 0; i < tail.size(); ++i) {
-    const char c = (tail[i] >= 'A' && tail[i] <= 'Z') ? char(tail[i] - 'A' + 'a') : tail[i];
-    if (c != kDemoExtension[i]) return false;
-  }
-  return true;
+  return std::equal(tail.begin(), tail.end(), kDemoExtension.begin(),
+                    [](char a, char b) { return LowerAscii(a) == b; });
 }
 
-// The byte size a directory listing reports: a file's length, 0 for a
-// directory or for an entry that cannot be examined.
-std::uint64_t ListedSize(const struct stat& state) {
-  return S_ISDIR(state.st_mode) ? 0 : static_cast<std::uint64_t>(state.st_size);
+// The byte size a directory listing reports for an entry: a file's length,
+// 0 for a directory or for an entry that cannot be examined.
+std::uint64_t ListedSize(int stat_result, const struct stat& state) {
+  if (stat_result != 0 || S_ISDIR(state.st_mode)) return 0;
+  return static_cast<std::uint64_t>(state.st_size);
 }
 
-DemoEntry MakeEntry(int dir_fd, const std::string& file_name) {
+DemoEntry MakeEntry(int dir_fd, std::string_view file_name) {
   DemoEntry entry;
   entry.demo_name = file_name.substr(0, file_name.size() - kDemoExtension.size());
-  struct stat state {};
+  entry.map_name = "-1";
   std::uint64_t size = 0;
-  const int fd = ::openat(dir_fd, file_name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd >= 0) {
-    if (::fstat(fd, &state) == 0) size = ListedSize(state);
-    entry.map_name = MapNameOf(fd);
-    ::close(fd);
+  struct stat state {};
+  const int fd = ::openat(dir_fd, file_name.data(), kOpenFlags);
+  if (fd < 0) {
+    size = ListedSize(::fstatat(dir_fd, file_name.data(), &state, 0), state);
   } else {
-    if (::fstatat(dir_fd, file_name.c_str(), &state, 0) == 0) size = ListedSize(state);
-    entry.map_name = "-1";
+    Header header = ReadHeader(fd);
+    if (header.readable) {
+      entry.map_name = MapNameOf(header);
+      // Seeking to the end gives a readable file's length for less than a stat.
+      size = static_cast<std::uint64_t>(std::max<off_t>(::lseek(fd, 0, SEEK_END), 0));
+    } else {
+      size = ListedSize(::fstat(fd, &state), state);  // a directory, or a read error
+    }
+    ::close(fd);
   }
   entry.length_text = FormatClock(EstimateSeconds(size));
   return entry;
 }
 
+// Whether the user's collation is plain byte order, so names need no keys.
+// glibc's C.UTF-8 orders by code point, which is the byte order of UTF-8.
+bool CollatesByBytes() {
+  const char* name = std::setlocale(LC_COLLATE, nullptr);
+  if (name == nullptr) return true;
+  for (const char* bytewise : {"C", "POSIX", "C.UTF-8", "C.utf8"}) {
+    if (std::strcmp(name, bytewise) == 0) return true;
+  }
+  return false;
+}
+
 // The collation key of a name: comparing keys bytewise orders names as
 // strcoll does, at a fraction of the cost when sorting many names.
 std::string CollationKey(const std::string& name) {
-  std::string key(name.size() * 4 + 16, '\0');
-  std::size_t needed = std::strxfrm(key.data(), name.c_str(), key.size());
-  if (needed >= key.size()) {
-    key.assign(needed + 1, '\0');
-    needed = std::strxfrm(key.data(), name.c_str(), key.size());
-  }
-  key.resize(needed);
+  std::string key(std::strxfrm(nullptr, name.c_str(), 0), '\0');
+  std::strxfrm(key.data(), name.c_str(), key.size() + 1);
   return key;
 }
 
 }  // namespace
 
 std::string ReadMapName(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  const std::string map = MapNameOf(fd);
-  if (fd >= 0) ::close(fd);
-  return map;
+  const int fd = ::open(path.c_str(), kOpenFlags);
+  if (fd < 0) return "-1";
+  Header header = ReadHeader(fd);
+  ::close(fd);
+  return header.readable ? MapNameOf(header) : "-1";
 }
 
 std::uint32_t EstimateSeconds(std::uint64_t size_in_bytes) {
@@ -116,9 +133,13 @@ std::uint32_t EstimateSeconds(std::uint64_t size_in_bytes) {
 }
 
 std::string FormatClock(std::uint32_t seconds) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%02u:%02u:%02u", seconds / 3600, seconds % 3600 / 60,
-                seconds % 60);
+  const std::uint32_t hours = seconds / 3600;
+  std::string text = hours < 10 ? "0" + std::to_string(hours) : std::to_string(hours);
+  for (const std::uint32_t part : {seconds % 3600 / 60, seconds % 60}) {
+    text += ':';
+    text += static_cast<char>('0' + part / 10);
+    text += static_cast<char>('0' + part % 10);
+  }
   return text;
 }
 
@@ -132,29 +153,36 @@ bool DemoNameLess(const std::string& a, const std::string& b) {
 }
 
 std::vector<DemoEntry> ListDemoDirectory(const std::string& demos_dir) {
-  struct Listed {
-    std::string key;
-    DemoEntry entry;
-  };
-  std::vector<Listed> listed;
   DIR* dir = ::opendir(demos_dir.c_str());
   if (dir == nullptr) return {};
+  std::vector<DemoEntry> entries;
   const int dir_fd = ::dirfd(dir);
   while (const dirent* item = ::readdir(dir)) {
-    const std::string name = item->d_name;
-    if (!IsDemoName(name)) continue;
-    DemoEntry entry = MakeEntry(dir_fd, name);
-    listed.push_back({CollationKey(entry.demo_name), std::move(entry)});
+    const std::string_view name = item->d_name;
+    if (IsDemoName(name)) entries.push_back(MakeEntry(dir_fd, name));
   }
   ::closedir(dir);
 
-  std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) {
-    return a.key != b.key ? a.key < b.key : a.entry.demo_name < b.entry.demo_name;
+  auto by_name = [](const DemoEntry& a, const DemoEntry& b) { return a.demo_name < b.demo_name; };
+  if (CollatesByBytes()) {
+    std::sort(entries.begin(), entries.end(), by_name);
+    return entries;
+  }
+  // Sorting positions by precomputed keys moves and compares far less than
+  // sorting the entries with strcoll.
+  std::vector<std::string> keys;
+  keys.reserve(entries.size());
+  for (const auto& entry : entries) keys.push_back(CollationKey(entry.demo_name));
+  std::vector<std::uint32_t> order(entries.size());
+  for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    const int by_key = keys[a].compare(keys[b]);
+    return by_key != 0 ? by_key < 0 : by_name(entries[a], entries[b]);
   });
-  std::vector<DemoEntry> entries;
-  entries.reserve(listed.size());
-  for (auto& item : listed) entries.push_back(std::move(item.entry));
-  return entries;
+  std::vector<DemoEntry> sorted;
+  sorted.reserve(entries.size());
+  for (const std::uint32_t i : order) sorted.push_back(std::move(entries[i]));
+  return sorted;
 }
 
 std::string DemoListStatus(int selected) {

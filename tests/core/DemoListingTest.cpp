@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <clocale>
 #include <filesystem>
 
 #include "tests/core/ScratchFolder.h"
@@ -100,6 +101,40 @@ TEST(DemoListing, ListsEveryDm3EntryInOrder) {
   std::sort(expected.begin(), expected.end(),
             [](const DemoEntry& a, const DemoEntry& b) { return DemoNameLess(a.demo_name, b.demo_name); });
   EXPECT_EQ(ListDemoDirectory(dir.path()), expected);
+}
+
+// Switches LC_COLLATE to the first available of some common language
+// locales for the test's duration.
+class LanguageCollation {
+ public:
+  LanguageCollation() : previous_(std::setlocale(LC_COLLATE, nullptr)) {
+    for (const char* name : {"en_US.UTF-8", "en_US.utf8", "de_DE.UTF-8", "en_GB.UTF-8"}) {
+      if (std::setlocale(LC_COLLATE, name) != nullptr) {
+        active_ = true;
+        return;
+      }
+    }
+  }
+  ~LanguageCollation() { std::setlocale(LC_COLLATE, previous_.c_str()); }
+  bool active() const { return active_; }
+
+ private:
+  std::string previous_;
+  bool active_ = false;
+};
+
+TEST(DemoListing, ListingFollowsTheUsersCollation) {
+  LanguageCollation collation;
+  if (!collation.active()) GTEST_SKIP() << "no language locale installed";
+  EXPECT_TRUE(DemoNameLess("apple", "Banana"));  // letters before case
+  EXPECT_NE(DemoNameLess("a", "A"), DemoNameLess("A", "a"));
+  ScratchFolder dir;
+  std::vector<std::string> names = {"b", "A", "a", "B", "a-1", "a1", "\xc3\xa4", "z", "Z", "_x"};
+  for (const auto& name : names) dir.Write(name + ".dm3", "");
+  std::sort(names.begin(), names.end(), DemoNameLess);
+  std::vector<std::string> listed;
+  for (const auto& entry : ListDemoDirectory(dir.path())) listed.push_back(entry.demo_name);
+  EXPECT_EQ(listed, names);
 }
 
 TEST(DemoListing, MissingOrEmptyDirectoryGivesNoEntries) {
