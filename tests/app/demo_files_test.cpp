@@ -1,0 +1,129 @@
+// Deleting, renaming and re-pointing demos from the main window, on real files
+// in a scratch game folder.
+
+#include <QLineEdit>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+
+#include "tests/app/WindowFixture.h"
+
+namespace kv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DemoFilesTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    AddDemos({"a", "b", "c", "d"});
+    PointSettingsAtGame();
+    Open();
+  }
+  // Ends an in-place edit of `row`'s caption with `text`, as the editor does.
+  void EditCaption(int row, const std::string& text) {
+    DemoListModel* model = Window().ListView1->Model();
+    model->setData(model->index(row, 0), QString::fromStdString(text), Qt::EditRole);
+  }
+  bool DemoExists(const std::string& name) { return fs::exists(DemoDir() + "/" + name + ".dm3"); }
+};
+
+TEST_F(DemoFilesTest, DeleteAsksThenDeletesAndRelists) {
+  Select(Window().ListView1, {"c"});
+  Item("Movetoplaylist1")->trigger();
+  Select(Window().ListView1, {"a", "b", "d"});
+  messages_.answers = {Answer::Yes};
+  Item("Delete1")->trigger();
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_EQ(messages_.shown[0].first, MessageKind::Confirmation);
+  EXPECT_EQ(messages_.shown[0].second,
+            "Really delete the 3 selected file(s) from\r\n" + game_dir_ + "/baseq3/demos ?");
+  EXPECT_FALSE(DemoExists("a"));
+  EXPECT_FALSE(DemoExists("d"));
+  EXPECT_EQ(Names(Window().ListView1), (std::vector<std::string>{"c"}));
+  EXPECT_TRUE(Names(Window().ListView2).empty());
+}
+
+TEST_F(DemoFilesTest, AnsweringNoChangesNothing) {
+  Select(Window().ListView1, {"b", "c"});
+  messages_.answers = {Answer::No};
+  Item("Delete1")->trigger();
+  EXPECT_TRUE(DemoExists("b"));
+  EXPECT_EQ(Names(Window().ListView1).size(), 4u);
+  EXPECT_EQ(Window().ListView1->SelectedRows(), (std::vector<std::size_t>{1, 2}));
+}
+
+TEST_F(DemoFilesTest, RenameOutcomes) {
+  struct Case {
+    const char* from;
+    const char* to;
+    bool renamed;
+  } cases[] = {
+      {"a", "zz", true},   // resorts to the end
+      {"zz", "b", false},  // the name is taken
+      {"zz", "", false},   {"zz", "..", false}, {"zz", "../x", false}, {"zz", "x\\y", false},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> before = Names(Window().ListView1);
+    const auto row = std::find(before.begin(), before.end(), c.from) - before.begin();
+    EditCaption(int(row), c.to);
+    SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+    EXPECT_EQ(DemoExists(c.from), !c.renamed);
+    std::vector<std::string> expected = before;
+    if (c.renamed) {
+      expected.erase(expected.begin() + row);
+      expected.push_back(c.to);
+    }
+    EXPECT_EQ(Names(Window().ListView1), expected);
+  }
+  EXPECT_TRUE(DemoExists("zz"));
+  EXPECT_FALSE(fs::exists(game_dir_ + "/baseq3/x.dm3"));
+}
+
+TEST_F(DemoFilesTest, RenameTakesTheDescriptionAlongAndKeepsTheSelectionOnTheEntry) {
+  const std::string descriptions = program_dir_ + "/description/map/";
+  std::ofstream(descriptions + "b.description") << "my notes";
+  Select(Window().ListView1, {"b"});
+  EditCaption(1, "e");
+  EXPECT_TRUE(fs::exists(descriptions + "e.description"));
+  EXPECT_FALSE(fs::exists(descriptions + "b.description"));
+  EXPECT_EQ(Names(Window().ListView1), (std::vector<std::string>{"a", "c", "d", "e"}));
+  EXPECT_EQ(Window().ListView1->SelectedRows(), (std::vector<std::size_t>{3}));
+  EXPECT_EQ(Window().ListView1->Model()->Entries()[3].map_name, "q3dm17");
+}
+
+TEST_F(DemoFilesTest, RenameItemEditsOnlyDemoListCaptions) {
+  Window().show();
+  Select(Window().ListView1, {"c"});
+  Item("Rename1")->trigger();
+  const QLineEdit* editor = Window().ListView1->CurrentView()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->text(), "c");
+  DemoListModel* play = Window().ListView2->Model();
+  Select(Window().ListView1, {"a"});
+  Item("Movetoplaylist1")->trigger();
+  EXPECT_FALSE(play->flags(play->index(0, 0)) & Qt::ItemIsEditable);
+}
+
+TEST_F(DemoFilesTest, SetDemoDirectoryRelistsAndSetsTheCaption) {
+  const std::string other = root_ + "/elsewhere";
+  fs::create_directories(other);
+  std::ofstream(other + "/q.dm3") << "x";
+  Select(Window().ListView1, {"a"});
+  Item("Movetoplaylist1")->trigger();
+
+  Item("SetDemoDirectorybaseq3demosisactive1")->trigger();  // cancelled
+  EXPECT_EQ(Names(Window().ListView2), (std::vector<std::string>{"a"}));
+  EXPECT_EQ(Window().windowTitle().toStdString(), "Kinoreel Vezidir (" + DemoDir() + ")");
+
+  folders_.answer = other;
+  Item("SetDemoDirectorybaseq3demosisactive1")->trigger();
+  EXPECT_EQ(folders_.prompts.back(),
+            "Please search your Demo path. Remember, if you change the Demo path, you can not play demos!");
+  EXPECT_EQ(Names(Window().ListView1), (std::vector<std::string>{"q"}));
+  EXPECT_TRUE(Names(Window().ListView2).empty());
+  EXPECT_EQ(Window().windowTitle().toStdString(), "Kinoreel Vezidir (" + other + ")");
+}
+
+}  // namespace
+}  // namespace kv::test

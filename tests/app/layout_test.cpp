@@ -1,0 +1,38 @@
+// The layout rule: each list is half the client width, rounded down, at its
+// edge of the window, with the status panels under them.
+
+#include <QLabel>
+#include <QTest>
+
+#include "tests/app/WindowFixture.h"
+
+namespace kv::test {
+namespace {
+
+TEST_F(WindowTest, ListsTakeHalfTheClientWidthEachAtOddAndEvenWidths) {
+  PointSettingsAtGame();
+  TForm1& window = Open();
+  window.show();
+  int previous_width = -1;
+  for (int width : {697, 698, 699, 400, 401}) {
+    window.resize(width, 500);
+    QCoreApplication::processEvents();
+    const QWidget* client = window.centralWidget();
+    const int client_width = client->width();
+    const int half = client_width / 2;
+    SCOPED_TRACE(client_width);
+    EXPECT_EQ(window.ListView1->geometry(), QRect(0, 0, half, client->height() - 16));
+    EXPECT_EQ(window.ListView2->geometry(), QRect(client_width - half, 0, half, client->height() - 16));
+    const QList<QLabel*> panels = window.findChild<QWidget*>("StatusBar1")->findChildren<QLabel*>();
+    ASSERT_EQ(panels.size(), 2);
+    EXPECT_EQ(panels[0]->width(), half);
+    EXPECT_EQ(panels[1]->width(), half);
+    EXPECT_EQ(panels[0]->height(), 16);
+    if (previous_width >= 0 && std::abs(width - previous_width) == 1)
+      EXPECT_LE(std::abs(window.ListView1->width() - previous_width / 2), 1);
+    previous_width = width;
+  }
+}
+
+}  // namespace
+}  // namespace kv::test

@@ -1,0 +1,107 @@
+// Start-up and shutdown of the main window: settings, game check, caption,
+// description folders, font file, first listing; settings written at exit.
+
+#include <QAction>
+#include <filesystem>
+#include <fstream>
+
+#include "core/SettingsFile.h"
+#include "tests/app/WindowFixture.h"
+
+namespace kv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST_F(WindowTest, FirstStartFindsTheGameThroughTheBrowserAndUsesDefaults) {
+  AddDemos({"beta", "alpha"});
+  folders_.answer = game_dir_;  // no settings file: the default folder has no game
+  TForm1& window = Open();
+
+  ASSERT_TRUE(window.GameFound());
+  EXPECT_EQ(folders_.prompts, (std::vector<std::string>{"Please search your Quake III Arena program path"}));
+  EXPECT_EQ(window.CurrentSettings().q3a_dir, game_dir_);
+  EXPECT_EQ(window.windowTitle().toStdString(), "Kinoreel Vezidir (" + DemoDir() + ")");
+  EXPECT_TRUE(Item("Loopdemos1")->isChecked());
+  EXPECT_FALSE(Item("Timedemo1")->isChecked());
+  EXPECT_TRUE(Item("PlaySounds1")->isChecked());
+  EXPECT_TRUE(Item("PlayMusics1")->isChecked());
+  EXPECT_FALSE(Item("nohints1")->isChecked());
+  EXPECT_TRUE(Item("DetailedList1")->isChecked());
+  EXPECT_TRUE(Item("DetailedList2")->isChecked());
+  EXPECT_EQ(Names(window.ListView1), (std::vector<std::string>{"alpha", "beta"}));
+  EXPECT_EQ(window.ListView1->Model()->Entries()[0].map_name, "q3dm17");
+  EXPECT_EQ(window.StatusText(0), "Demo List: 0 demo(s) selected");
+  EXPECT_EQ(window.StatusText(1), "Play List: 0 demo(s) selected");
+  EXPECT_EQ(window.ListView1->toolTip(),
+            "AVAILABLE DEMOS\nuse drag & drop to create your own Demo Play List");
+  EXPECT_EQ(window.ListView2->toolTip(), "DEMO PLAY LIST\nuse drag & drop to remove or to reorder entries");
+  EXPECT_TRUE(fs::is_directory(program_dir_ + "/description/map"));
+  EXPECT_TRUE(fs::is_directory(program_dir_ + "/description/player"));
+  EXPECT_TRUE(fs::exists(root_ + "/QUAKE___.ttf"));
+  EXPECT_TRUE(messages_.shown.empty());
+
+  Close();
+  EXPECT_FALSE(fs::exists(root_ + "/QUAKE___.ttf"));
+  const Settings saved = LoadSettings(SettingsFile(), kDesignedBounds);
+  EXPECT_EQ(saved.q3a_dir, game_dir_);
+  EXPECT_EQ(saved.demos_dir, DemoDir());
+  EXPECT_EQ(saved.width, kDesignedBounds.width);
+  EXPECT_EQ(saved.height, kDesignedBounds.height);
+}
+
+TEST_F(WindowTest, StoredSettingsAndAnotherDemoFolderSurvive) {
+  const std::string other = root_ + "/other";
+  fs::create_directories(other);
+  std::ofstream(other + "/x.dm3") << "\\mapname\\Q3TOURNEY2\\";
+  WriteSettings("[Directories]\nq3a_dir=" + game_dir_ + "\ndemos_dir=" + other +
+                "\n[Demos]\nloop_demos=0\ntime_demos=2\n[Global]\nno_hints=1\nplay_musics=0\n");
+  TForm1& window = Open();
+  EXPECT_TRUE(folders_.prompts.empty());
+  EXPECT_EQ(window.windowTitle().toStdString(), "Kinoreel Vezidir (" + other + ")");
+  EXPECT_FALSE(Item("Loopdemos1")->isChecked());
+  EXPECT_TRUE(Item("Timedemo1")->isChecked());
+  EXPECT_TRUE(Item("nohints1")->isChecked());
+  EXPECT_FALSE(Item("PlayMusics1")->isChecked());
+  EXPECT_TRUE(window.ListView1->toolTip().isEmpty());
+  EXPECT_EQ(Names(window.ListView1), (std::vector<std::string>{"x"}));
+  EXPECT_EQ(window.ListView1->Model()->Entries()[0].map_name, "q3tourney2");
+}
+
+TEST_F(WindowTest, WindowIsCentredAtTheStoredSizeNeverPastTheTopLeft) {
+  PointSettingsAtGame();
+  std::ofstream(SettingsFile(), std::ios::app) << "[MainWindow]\nleft=5000\ntop=-40\nwidth=5000\nheight=300\n";
+  TForm1& window = Open();
+  EXPECT_EQ(window.width(), 5000);
+  EXPECT_EQ(window.height(), 300);
+  EXPECT_EQ(window.x(), 0);
+  EXPECT_GT(window.y(), 0);
+}
+
+TEST_F(WindowTest, FailedGameCheckEndsTheProgramAndKeepsTheGameFolder) {
+  WriteSettings("[Directories]\nq3a_dir=" + root_ + "/nothing\n");
+  folders_.answer = root_;  // a folder without the game
+  TForm1& window = Open();
+  EXPECT_FALSE(window.GameFound());
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_EQ(messages_.shown[0].first, MessageKind::Information);
+  EXPECT_EQ(messages_.shown[0].second,
+            "'Quake III Arena (c) 1999-2000 ID Software Inc.' not found!\r\n"
+            "You must have a Quake III Arena Full Install\r\nProgram terminates now");
+  Close();
+  EXPECT_EQ(LoadSettings(SettingsFile(), kDesignedBounds).q3a_dir, root_ + "/nothing");
+}
+
+TEST_F(WindowTest, UnwritableSettingsFileIsReportedByNameAtExit) {
+  PointSettingsAtGame();
+  Open();
+  fs::remove(SettingsFile());
+  fs::create_directory(SettingsFile());  // a folder where the file should be
+  Close();
+  ASSERT_EQ(messages_.shown.size(), 1u);
+  EXPECT_EQ(messages_.shown[0].first, MessageKind::Error);
+  EXPECT_NE(messages_.shown[0].second.find("Kinoreel Vezidir.ini"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kv::test
