@@ -34,6 +34,7 @@ QLabel* MakePanel(QWidget* parent) {
 TForm1::TForm1(WindowServices services, QWidget* parent)
     : QMainWindow(parent),
       services_(std::move(services)),
+      assets_(settings_, *services_.audio),
       demo_model_(new DemoListModel(ListKind::DemoList, this)),
       play_model_(new DemoListModel(ListKind::PlayList, this)) {
   auto* client = new QWidget(this);

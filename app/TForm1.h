@@ -2,11 +2,11 @@
 
 #include <QLabel>
 #include <QMainWindow>
-#include <functional>
 #include <memory>
 
 #include "app/DemoListModel.h"
 #include "app/DemoListView.h"
+#include "archive/Assets.h"
 #include "core/Platform.h"
 #include "core/PlayListCommands.h"
 #include "core/PrivateFont.h"
@@ -26,8 +26,8 @@ struct WindowServices {
   FileDialogs* files = nullptr;
   ProcessStarter* processes = nullptr;
   FontRegistry* fonts = nullptr;
-  std::string program_dir;              // the executable's folder, no trailing '/'
-  std::function<void()> stop_playback;  // stops the sound or music that plays, if any
+  AudioOutput* audio = nullptr;  // where sounds and music of the game's archives play
+  std::string program_dir;       // the executable's folder, no trailing '/'
 };
 
 // The main window: the demo list (left), the play list (right), the status
@@ -50,6 +50,8 @@ class TForm1 : public QMainWindow {
 
   const Settings& CurrentSettings() const { return settings_; }
   const GamePaths& Paths() const { return paths_; }
+  // Pictures and sounds of the game's archives, under the current options.
+  AssetLoader& Assets() { return assets_; }
   QString StatusText(int panel) const;
 
   DemoListView* ListView1 = nullptr;  // the demo list
@@ -122,6 +124,7 @@ class TForm1 : public QMainWindow {
   WindowServices services_;
   Settings settings_;
   GamePaths paths_;
+  AssetLoader assets_;
   bool game_found_ = true;
   std::unique_ptr<PrivateFont> font_;
   std::unique_ptr<PlayListCommands> commands_;

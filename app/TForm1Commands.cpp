@@ -43,14 +43,14 @@ void TForm1::PlaySounds1Click() {
   const SoundToggle toggle = ToggleModelSound(settings_.play_sounds, settings_.play_musics);
   settings_.play_sounds = toggle.enabled;
   Item("PlaySounds1")->setChecked(toggle.enabled);
-  if (toggle.stop_playback && services_.stop_playback) services_.stop_playback();
+  if (toggle.stop_playback) assets_.StopPlayback();
 }
 
 void TForm1::PlayMusics1Click() {
   const SoundToggle toggle = ToggleMapMusic(settings_.play_musics);
   settings_.play_musics = toggle.enabled;
   Item("PlayMusics1")->setChecked(toggle.enabled);
-  if (toggle.stop_playback && services_.stop_playback) services_.stop_playback();
+  if (toggle.stop_playback) assets_.StopPlayback();
 }
 
 void TForm1::nohints1Click() {

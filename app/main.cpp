@@ -3,6 +3,7 @@
 #include "app/Application.h"
 #include "app/QtPlatform.h"
 #include "app/TForm1.h"
+#include "archive/SdlAudioOutput.h"
 
 int main(int argc, char** argv) {
   // The demo list is ordered by the user's collation.
@@ -10,8 +11,10 @@ int main(int argc, char** argv) {
   kv::Application app(argc, argv);
 
   kv::QtPlatform platform;
+  kv::SdlAudioOutput audio;
   kv::WindowServices services{&platform.messages, &platform.folders, &platform.files,
-                              &platform.processes, &platform.fonts, QCoreApplication::applicationDirPath().toLocal8Bit().toStdString(), {}};
+                              &platform.processes, &platform.fonts, &audio,
+                              QCoreApplication::applicationDirPath().toLocal8Bit().toStdString()};
   kv::TForm1 window(std::move(services));
   // A failed game check ends the program before its event loop runs; the
   // window's destruction still saves the settings.

@@ -70,6 +70,12 @@ struct FakeProcesses : ProcessStarter {
   }
 };
 
+struct FakeAudio : AudioOutput {
+  int stops = 0;
+  void Play(MemberImage, bool) override {}
+  void Stop() override { ++stops; }
+};
+
 struct FakeFonts : FontRegistry {
   bool RegisterFile(const std::string&) override { return true; }
   bool RegisterData(const std::vector<std::uint8_t>&) override { return true; }
@@ -119,8 +125,8 @@ class WindowTest : public ::testing::Test {
   }
 
   TForm1& Open() {
-    WindowServices services{&messages_, &folders_, &files_, &processes_, &fonts_, program_dir_,
-                            [this] { ++stops_; }};
+    WindowServices services{&messages_, &folders_, &files_, &processes_, &fonts_, &audio_,
+                            program_dir_};
     window_ = std::make_unique<TForm1>(std::move(services));
     return *window_;
   }
@@ -146,7 +152,7 @@ class WindowTest : public ::testing::Test {
   FakeFiles files_;
   FakeProcesses processes_;
   FakeFonts fonts_;
-  int stops_ = 0;
+  FakeAudio audio_;
   std::unique_ptr<TForm1> window_;
 };
 

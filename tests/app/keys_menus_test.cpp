@@ -202,13 +202,13 @@ TEST_F(KeysTest, SoundOptionsStopPlaybackByTheirRules) {
   for (const Case& c : cases) {
     if (Item("PlaySounds1")->isChecked() != c.sounds) Item("PlaySounds1")->trigger();
     if (Item("PlayMusics1")->isChecked() != c.musics) Item("PlayMusics1")->trigger();
-    stops_ = 0;
+    audio_.stops = 0;
     Item(c.item)->trigger();
     EXPECT_EQ(Window().CurrentSettings().play_sounds, c.sounds_after) << c.item << c.sounds << c.musics;
     EXPECT_EQ(Window().CurrentSettings().play_musics, c.musics_after) << c.item << c.sounds << c.musics;
     EXPECT_EQ(Item("PlaySounds1")->isChecked(), c.sounds_after);
     EXPECT_EQ(Item("PlayMusics1")->isChecked(), c.musics_after);
-    EXPECT_EQ(stops_, c.stops) << c.item << c.sounds << c.musics;
+    EXPECT_EQ(audio_.stops, c.stops) << c.item << c.sounds << c.musics;
   }
 }
 
