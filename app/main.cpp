@@ -1,6 +1,7 @@
 #include <clocale>
 
 #include "app/Application.h"
+#include "app/ArchiveHooks.h"
 #include "app/QtPlatform.h"
 #include "app/TForm1.h"
 #include "archive/SdlAudioOutput.h"
@@ -9,6 +10,8 @@ int main(int argc, char** argv) {
   // The demo list is ordered by the user's collation.
   std::setlocale(LC_ALL, "");
   kv::Application app(argc, argv);
+  // Archive extraction keeps the windows alive and stops when Escape is held.
+  kv::InstallArchiveHooks(app);
 
   kv::QtPlatform platform;
   kv::SdlAudioOutput audio;
