@@ -12,7 +12,7 @@
 namespace kv {
 namespace {
 
-constexpr char kBlanks[] = " \t";
+constexpr char kBlanks[] = " \t\r";  // a stray CR of a mixed line end counts as blank
 
 std::string Trim(const std::string& text) {
   const auto first = text.find_first_not_of(kBlanks);
@@ -109,19 +109,20 @@ std::optional<std::string> ReadAll(const std::string& path) {
 }  // namespace
 
 ProfileFile ProfileFile::Load(const std::string& path) {
+  const auto text = ReadAll(path);
+  return text ? Parse(*text) : ProfileFile();
+}
+
+ProfileFile ProfileFile::Parse(std::string_view text) {
   ProfileFile profile;
-  const auto read = ReadAll(path);
-  if (!read) return profile;
-  const std::string& text = *read;
   std::size_t start = 0;
   while (start < text.size()) {
     auto end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') {
-      line.pop_back();
-      if (profile.lines_.empty()) profile.line_end_ = "\r\n";
-    }
+    std::string line(text.substr(start, end - start));
+    // The first line decides the file's line end; CRs elsewhere stay in their lines.
+    if (profile.lines_.empty() && !line.empty() && line.back() == '\r') profile.line_end_ = "\r\n";
+    if (profile.line_end_ == "\r\n" && !line.empty() && line.back() == '\r') line.pop_back();
     profile.lines_.push_back(std::move(line));
     start = end + 1;
   }

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kv {
@@ -23,6 +24,9 @@ class ProfileFile {
   // Reads the file at path. A missing or unreadable file gives an empty
   // profile, so every lookup falls back to its default.
   static ProfileFile Load(const std::string& path);
+
+  // The profile held in text, the contents of a settings file.
+  static ProfileFile Parse(std::string_view text);
 
   // The value of key in section, cut to kMaxProfileValueLength characters;
   // no value when the section or the key is missing.

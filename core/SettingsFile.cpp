@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "core/GameInstall.h"
-#include "core/ProfileFile.h"
 
 namespace kv {
 namespace {
@@ -60,7 +59,10 @@ std::string SettingsFilePath(const std::string& program_dir) {
 }
 
 Settings LoadSettings(const std::string& path, const WindowBounds& designed) {
-  const ProfileFile file = ProfileFile::Load(path);
+  return ReadSettings(ProfileFile::Load(path), designed);
+}
+
+Settings ReadSettings(const ProfileFile& file, const WindowBounds& designed) {
   Settings s;
   s.q3a_dir = file.Read(kDirectories, "q3a_dir", kDefaultGameDir);
   s.demos_dir = file.Read(kDirectories, "demos_dir", s.q3a_dir + "/baseq3/demos");

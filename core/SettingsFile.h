@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/ProfileFile.h"
 #include "core/Settings.h"
 
 namespace kv {
@@ -14,6 +15,9 @@ std::string SettingsFilePath(const std::string& program_dir);
 // Reads the settings file; a missing, unreadable or malformed file, section or
 // key gives the default of each field. The geometry defaults are `designed`.
 Settings LoadSettings(const std::string& path, const WindowBounds& designed);
+
+// The Settings record held in an already read settings file.
+Settings ReadSettings(const ProfileFile& file, const WindowBounds& designed);
 
 // Writes every field to the settings file. A maximized window is stored as
 // 0, 0 and the screen's size, any other as its current bounds. The file is

@@ -23,12 +23,14 @@ TEST(ProfileFile, NamesMatchWithoutCaseAndBlanksAreIgnored) {
                               "  [ Directories ]  \n"
                               "  Q3A_Dir  =  /games/quake 3  \n"
                               "empty=\n"
+                              "crlf = v\r\n"
                               "[Other]\n"
                               "q3a_dir=wrong section\n");
   const auto file = ProfileFile::Load(path);
   EXPECT_EQ(file.Find("directories", "q3a_dir"), "/games/quake 3");
   EXPECT_EQ(file.Find("DIRECTORIES", " Q3A_DIR "), "/games/quake 3");
   EXPECT_EQ(file.Find("Directories", "empty"), "");
+  EXPECT_EQ(file.Find("Directories", "crlf"), "v");
   EXPECT_EQ(file.Find("Other", "q3a_dir"), "wrong section");
 }
 
