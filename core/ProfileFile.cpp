@@ -1,13 +1,11 @@
 #include "core/ProfileFile.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <stdexcept>
+
+#include "core/FileReplace.h"
 
 namespace kv {
 namespace {
@@ -69,21 +67,6 @@ std::optional<std::size_t> KeyLine(const std::vector<std::string>& lines, std::s
     if (name && SameName(*name, key)) return i;
   }
   return std::nullopt;
-}
-
-[[noreturn]] void Fail(const std::string& path, int error) {
-  throw std::runtime_error("Cannot write the file \"" + path + "\": " + std::strerror(error));
-}
-
-bool WriteAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 // The whole file, or no value when it cannot be opened or read.
@@ -173,45 +156,6 @@ std::string ProfileFile::Text() const {
   return text;
 }
 
-void ProfileFile::Save(const std::string& path) const {
-  namespace fs = std::filesystem;
-  // A link is followed, so the file it points to is replaced, not the link.
-  std::error_code ec;
-  fs::path target = path;
-  if (fs::is_symlink(target, ec)) {
-    const fs::path resolved = fs::canonical(target, ec);
-    if (!ec) target = resolved;
-  }
-  fs::path folder = target.parent_path();
-  if (folder.empty()) folder = ".";
-
-  std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) Fail(path, errno);
-
-  // The new file keeps the old one's permissions, or gets the usual ones.
-  struct stat old_state {};
-  mode_t mode = 0;
-  if (::stat(target.c_str(), &old_state) == 0) {
-    mode = old_state.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-
-  const bool written = ::fchmod(fd, mode) == 0 && WriteAll(fd, Text()) && ::fsync(fd) == 0;
-  const int write_error = errno;
-  if (::close(fd) != 0 || !written) {
-    const int error = written ? errno : write_error;
-    ::unlink(temp.c_str());
-    Fail(path, error);
-  }
-  if (::rename(temp.c_str(), target.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temp.c_str());
-    Fail(path, error);
-  }
-}
+void ProfileFile::Save(const std::string& path) const { ReplaceFileWhole(path, Text()); }
 
 }  // namespace kv
