@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <new>
 
@@ -10,6 +12,11 @@
 namespace kv::unzip_detail {
 
 namespace {
+
+// zlib decodes much faster from larger inputs than from single 2048-byte blocks,
+// so blocks known to belong to the member are gathered up to this size first.
+constexpr std::int32_t kGatherSize = 16 * kInputBlockSize;
+constexpr std::uint16_t kFlagDescriptor = 8;
 
 class InflateState {
  public:
@@ -35,38 +42,92 @@ int MalformedStreamResult(const char* message) {
   return kUnzipBadData;
 }
 
+// Input for zlib: one block at a time, or, while the member's compressed size
+// says more blocks are certainly wanted, several blocks gathered in a row. Each
+// block is still read through the stream, with its event processing and
+// progress update; only the abort and exhaustion marks end the gathering.
+class InputFeeder {
+ public:
+  explicit InputFeeder(ExtractionStream& stream)
+      : stream_(stream), gather_((stream.flags & kFlagDescriptor) == 0) {}
+
+  // Gives 0 with z's input set, or the abort (5) or exhaustion (3) result.
+  int Feed(z_stream& z) {
+    std::int32_t gathered = 0;
+    do {
+      const std::span<const std::uint8_t> block = stream_.TakeBlock();
+      if (stream_.abort_requested) return kUnzipAborted;
+      if (stream_.input_exhausted) {
+        if (gathered == 0) return kUnzipInputError;
+        break;  // decode what was gathered; the next Feed reports the exhaustion
+      }
+      last_block_size_ = static_cast<std::int32_t>(block.size());
+      std::memcpy(buffer_.data() + gathered, block.data(), block.size());
+      gathered += last_block_size_;
+      taken_ += last_block_size_;
+    } while (gather_ && gathered + kInputBlockSize <= kGatherSize && taken_ < stream_.compressed_size);
+    z.next_in = buffer_.data();
+    z.avail_in = static_cast<uInt>(gathered);
+    return kUnzipOk;
+  }
+
+  // Gives the stream back what zlib left unread of the last block, so a data
+  // descriptor behind the deflated data is read from the right place.
+  void GiveBack(const z_stream& z) {
+    stream_.PutBack(std::min(static_cast<std::int32_t>(z.avail_in), last_block_size_));
+  }
+
+ private:
+  ExtractionStream& stream_;
+  const bool gather_;  // a member with a data descriptor may end anywhere: block by block
+  std::array<std::uint8_t, kGatherSize> buffer_;
+  std::int32_t last_block_size_ = 0;
+  std::int64_t taken_ = 0;
+};
+
 }  // namespace
 
-int Inflate(ExtractionStream& stream) {
+int Inflate(ExtractionStream& stream, std::span<std::uint8_t> room) {
   InflateState state;
   z_stream& z = *state;
   // The window is still all zeros: as a preset dictionary it makes distances
   // that reach before the first byte of output produce zeros.
   if (inflateSetDictionary(&z, stream.window, kWindowSize) != Z_OK) return kUnzipBadData;
 
-  z.next_out = stream.window;
-  z.avail_out = kWindowSize;
+  // Output goes straight into the destination's room while there is any (each
+  // piece handed over in place), then into the window, whose first byte handed
+  // over finds the destination full.
+  bool in_room = !room.empty();
+  z.next_out = in_room ? room.data() : stream.window;
+  z.avail_out = in_room ? static_cast<uInt>(room.size()) : static_cast<uInt>(kWindowSize);
+  InputFeeder input(stream);
   for (;;) {
     if (z.avail_in == 0) {
-      const std::span<const std::uint8_t> block = stream.TakeBlock();
-      if (stream.abort_requested) return kUnzipAborted;
-      if (stream.input_exhausted) return kUnzipInputError;
-      z.next_in = const_cast<Bytef*>(block.data());
-      z.avail_in = static_cast<uInt>(block.size());
+      const int fed = input.Feed(z);
+      if (fed != kUnzipOk) return fed;
     }
+    Bytef* const piece = z.next_out;
     const int status = inflate(&z, Z_NO_FLUSH);
     if (status == Z_MEM_ERROR) throw std::bad_alloc();
     if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) {
       return MalformedStreamResult(z.msg);
     }
-    if (z.avail_out == 0 || status == Z_STREAM_END) {
+    if (in_room) {
+      const auto produced = static_cast<std::int32_t>(z.next_out - piece);
+      if (produced > 0 && !stream.HandOver(piece, produced)) return kDestinationFull;
+      if (z.avail_out == 0 && status != Z_STREAM_END) {
+        in_room = false;
+        z.next_out = stream.window;
+        z.avail_out = kWindowSize;
+      }
+    } else if (z.avail_out == 0 || status == Z_STREAM_END) {
       const auto produced = static_cast<std::int32_t>(kWindowSize - z.avail_out);
       if (!stream.HandOver(stream.window, produced)) return kDestinationFull;
       z.next_out = stream.window;
       z.avail_out = kWindowSize;
     }
     if (status == Z_STREAM_END) {
-      stream.PutBack(static_cast<std::int32_t>(z.avail_in));
+      input.GiveBack(z);
       return kUnzipOk;
     }
   }

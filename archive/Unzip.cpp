@@ -1,15 +1,15 @@
 #include "archive/Unzip.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "archive/ArchiveFile.h"
 #include "archive/CheckedMath.h"
+#include "archive/Crc32.h"
 #include "archive/ExtractionStream.h"
 #include "archive/Inflate.h"
 #include "archive/LegacyMethods.h"
@@ -73,6 +73,7 @@ class Extraction {
   std::uint32_t ReadDescriptorCrc(std::uint16_t method);
   std::int32_t ReadBlock(std::uint8_t* block, std::int32_t size);
   bool TakePiece(const std::uint8_t* data, std::int32_t size);
+  std::span<std::uint8_t> FreeRoom() const;
   void ProcessEvents();
   void UpdateProgress();
 
@@ -93,7 +94,7 @@ class Extraction {
   std::int32_t input_read_ = 0;
   std::int32_t input_limit_ = 0;  // no block is read once more than this was read
   std::uint16_t last_percentage_ = 0;
-  std::uint32_t crc_ = crc32(0, nullptr, 0);
+  std::uint32_t crc_ = 0;  // CRC-32 of the output so far
 };
 
 int Extraction::Run(const std::string& archive_path, std::int32_t header_offset) {
@@ -163,7 +164,7 @@ int Extraction::Decompress(std::uint16_t method) {
     case 6:
       return unzip_detail::Explode(stream_);
     case 8:
-      return unzip_detail::Inflate(stream_);
+      return unzip_detail::Inflate(stream_, FreeRoom());
     default:
       return kUnzipUnsupported;
   }
@@ -211,13 +212,21 @@ std::int32_t Extraction::ReadBlock(std::uint8_t* block, std::int32_t size) {
   return static_cast<std::int32_t>(got);
 }
 
-// Every piece counts for the CRC; the destination takes what still fits.
+// Every piece counts for the CRC; the destination takes what still fits. A
+// piece written in place into the free room needs no copy.
 bool Extraction::TakePiece(const std::uint8_t* data, std::int32_t size) {
-  crc_ = crc32(crc_, data, static_cast<uInt>(size));
+  crc_ = archive_detail::UpdateCrc32(crc_, data, static_cast<std::size_t>(size));
   const std::int32_t taken = std::min(size, capacity_ - written_);
-  if (taken > 0) std::memcpy(destination_ + written_, data, static_cast<std::size_t>(taken));
+  if (taken > 0 && data != destination_ + written_) {
+    std::memcpy(destination_ + written_, data, static_cast<std::size_t>(taken));
+  }
   written_ += taken;
   return taken == size;
+}
+
+std::span<std::uint8_t> Extraction::FreeRoom() const {
+  if (destination_ == nullptr) return {};
+  return {destination_ + written_, static_cast<std::size_t>(capacity_ - written_)};
 }
 
 void Extraction::ProcessEvents() {

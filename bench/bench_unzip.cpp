@@ -1,0 +1,130 @@
+// Extraction of a 4 MiB deflated member against zlib inflating the same bytes
+// in memory (the floor), and the lookup of the last member of a 5,000-entry
+// archive against libzip opening the archive and locating the name (the peer).
+
+#include <benchmark/benchmark.h>
+#include <zip.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "archive/Unzip.h"
+#include "archive/ZipRead.h"
+#include "tests/archive/ZipWriter.h"
+
+namespace {
+
+constexpr std::size_t kMemberSize = 4 << 20;
+constexpr int kEntryCount = 5000;
+
+// Text-like content that deflates about three to one, like the game's scripts and shaders.
+std::string MemberContent() {
+  static const char* const kWords[] = {"textures/base_wall/", "{\n", "map ", "$lightmap\n", "blendFunc ",
+                                       "GL_DST_COLOR GL_ZERO\n", "rgbGen identity\n", "}\n", "tcMod scroll ",
+                                       "surfaceparm nomarks\n", "q3map_surfacelight "};
+  std::mt19937 random(7);
+  std::string text;
+  while (text.size() < kMemberSize) {
+    text += kWords[random() % std::size(kWords)];
+    if (random() % 3 == 0) text += std::to_string(random() % 10000) + ' ';
+  }
+  text.resize(kMemberSize);
+  return text;
+}
+
+std::string EntryName(int i) {
+  char name[64];
+  std::snprintf(name, sizeof name, "textures/gothic_block/blocks%05d_c.jpg", i);
+  return name;
+}
+
+struct Fixture {
+  std::string dir = (std::filesystem::temp_directory_path() / "kv-bench-unzip").string();
+  std::string member_archive = dir + "/member.zip";
+  std::string directory_archive = dir + "/directory.zip";
+  std::string content = MemberContent();
+  std::string compressed = kv::test::RawDeflate(content);
+  std::int32_t member_offset = 0;
+
+  Fixture() {
+    std::filesystem::create_directories(dir);
+    kv::test::ZipWriter member;
+    member.Add({.name = "scripts/shaders.shader", .data = content, .method = 8, .payload = compressed});
+    member.WriteTo(member_archive);
+    kv::test::ZipWriter directory;
+    for (int i = 0; i < kEntryCount; ++i) directory.Add({.name = EntryName(i), .data = "jpeg"});
+    directory.WriteTo(directory_archive);
+  }
+};
+
+const Fixture& Data() {
+  static const Fixture fixture;
+  return fixture;
+}
+
+void BM_FloorZlibInflateInMemory(benchmark::State& state) {
+  const Fixture& data = Data();
+  std::vector<std::uint8_t> out(kMemberSize);
+  for (auto _ : state) {
+    z_stream z{};
+    inflateInit2(&z, -MAX_WBITS);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.compressed.data()));
+    z.avail_in = static_cast<uInt>(data.compressed.size());
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    if (inflate(&z, Z_FINISH) != Z_STREAM_END) state.SkipWithError("inflate failed");
+    inflateEnd(&z);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kMemberSize));
+}
+BENCHMARK(BM_FloorZlibInflateInMemory)->Unit(benchmark::kMillisecond);
+
+void BM_UnzipToMemory(benchmark::State& state) {
+  const Fixture& data = Data();
+  kv::SetUnzipHooks({.process_events = [] {}, .key_down = {}});
+  std::vector<std::uint8_t> out(kMemberSize);
+  for (auto _ : state) {
+    std::int32_t capacity = static_cast<std::int32_t>(kMemberSize);
+    if (kv::UnzipToMemory(data.member_archive, out.data(), capacity, kv::kEscapeKey, nullptr,
+                          data.member_offset) != kv::kUnzipOk) {
+      state.SkipWithError("extraction failed");
+    }
+    benchmark::DoNotOptimize(out.data());
+  }
+  kv::SetUnzipHooks({});
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kMemberSize));
+}
+BENCHMARK(BM_UnzipToMemory)->Unit(benchmark::kMillisecond);
+
+void BM_PeerLibzipLocateLast(benchmark::State& state) {
+  const Fixture& data = Data();
+  const std::string last = EntryName(kEntryCount - 1);
+  for (auto _ : state) {
+    int error = 0;
+    zip_t* archive = zip_open(data.directory_archive.c_str(), ZIP_RDONLY, &error);
+    if (archive == nullptr || zip_name_locate(archive, last.c_str(), 0) != kEntryCount - 1) {
+      state.SkipWithError("libzip lookup failed");
+    }
+    if (archive != nullptr) zip_discard(archive);
+  }
+}
+BENCHMARK(BM_PeerLibzipLocateLast)->Unit(benchmark::kMicrosecond);
+
+void BM_FindZipMemberLast(benchmark::State& state) {
+  const Fixture& data = Data();
+  std::string last = EntryName(kEntryCount - 1);
+  for (char& c : last) c = c == '/' ? '\\' : c;
+  for (auto _ : state) {
+    kv::ZipSearch search;
+    if (kv::FindZipMember(data.directory_archive, last, search) != 0) state.SkipWithError("lookup failed");
+    kv::CloseZipSearch(search);
+  }
+}
+BENCHMARK(BM_FindZipMemberLast)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
