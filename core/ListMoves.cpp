@@ -1,7 +1,6 @@
 #include "core/ListMoves.h"
 
 #include <algorithm>
-#include <iterator>
 #include <utility>
 
 #include "core/DemoListing.h"
@@ -22,42 +21,40 @@ std::vector<std::size_t> ValidRows(std::span<const std::size_t> rows, std::size_
   return valid;
 }
 
-// Takes the entries at `rows` (valid, ascending) out of `list` in one pass,
-// keeping the order of both the taken and the remaining entries.
-DemoList TakeRows(DemoList& list, const std::vector<std::size_t>& rows) {
-  DemoList taken;
-  if (rows.empty()) return taken;
-  taken.reserve(rows.size());
+// Removes the entries at `rows` (valid, ascending) from `list` in one pass,
+// keeping the order of the others.
+void RemoveRows(DemoList& list, const std::vector<std::size_t>& rows) {
+  if (rows.empty()) return;
   std::size_t write = rows.front();
   std::size_t next = 0;
   for (std::size_t read = rows.front(); read < list.size(); ++read) {
     if (next < rows.size() && rows[next] == read) {
-      taken.push_back(std::move(list[read]));
       ++next;
     } else {
       list[write++] = std::move(list[read]);
     }
   }
   list.erase(list.begin() + static_cast<std::ptrdiff_t>(write), list.end());
-  return taken;
 }
 
-// The first row at or after `from` whose entry sorts after `key`. Searches
-// outwards from `from` in growing steps, then bisects the last step, so a merge
-// of k entries into n costs O(k log(n / k)) comparisons.
-std::size_t UpperBoundFrom(const DemoList& list, std::size_t from, const DemoEntry& key) {
-  std::size_t low = from;  // every entry in [from, low) sorts at or before key
-  std::size_t high = from;
-  std::size_t step = 1;
-  while (high < list.size() && !NameLess(key, list[high])) {
-    low = high + 1;
-    high = low + step;
-    step *= 2;
+// The first row before `end` from which on every entry up to `end` sorts
+// after `key`. Searches backwards from `end` in growing steps, then bisects
+// the last step, so a merge of k entries into n costs O(k log(n / k))
+// comparisons rather than O(n).
+std::size_t UpperBoundBefore(const DemoList& list, std::size_t end, const DemoEntry& key) {
+  std::size_t after = end;  // every entry in [after, end) sorts after key
+  std::size_t low = 0;
+  for (std::size_t step = 1; after >= step; step *= 2) {
+    const std::size_t probe = after - step;
+    if (!NameLess(key, list[probe])) {
+      low = probe + 1;
+      break;
+    }
+    after = probe;
   }
-  high = std::min(high, list.size());
   return static_cast<std::size_t>(
       std::upper_bound(list.begin() + static_cast<std::ptrdiff_t>(low),
-                       list.begin() + static_cast<std::ptrdiff_t>(high), key, NameLess) -
+                       list.begin() + static_cast<std::ptrdiff_t>(after), key, NameLess) -
       list.begin());
 }
 
@@ -66,39 +63,47 @@ std::size_t UpperBoundFrom(const DemoList& list, std::size_t from, const DemoEnt
 RowRange MoveToPlayList(DemoList& demo_list, DemoList& play_list,
                         std::span<const std::size_t> selected_demo_rows,
                         std::optional<std::size_t> before_row) {
-  DemoList taken = TakeRows(demo_list, ValidRows(selected_demo_rows, demo_list.size()));
-  const std::size_t first =
-      before_row && *before_row < play_list.size() ? *before_row : play_list.size();
-  play_list.insert(play_list.begin() + static_cast<std::ptrdiff_t>(first),
-                   std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end()));
-  return {first, taken.size()};
+  const std::vector<std::size_t> rows = ValidRows(selected_demo_rows, demo_list.size());
+  const std::size_t old_size = play_list.size();
+  const std::size_t first = before_row && *before_row < old_size ? *before_row : old_size;
+  for (const std::size_t row : rows) play_list.push_back(std::move(demo_list[row]));
+  RemoveRows(demo_list, rows);
+  std::rotate(play_list.begin() + static_cast<std::ptrdiff_t>(first),
+              play_list.begin() + static_cast<std::ptrdiff_t>(old_size), play_list.end());
+  return {first, rows.size()};
 }
 
 std::vector<std::size_t> MoveToDemoList(DemoList& play_list, DemoList& demo_list,
                                         std::span<const std::size_t> selected_play_rows) {
-  DemoList taken = TakeRows(play_list, ValidRows(selected_play_rows, play_list.size()));
-  if (!std::is_sorted(taken.begin(), taken.end(), NameLess)) {
-    std::stable_sort(taken.begin(), taken.end(), NameLess);
+  const std::vector<std::size_t> rows = ValidRows(selected_play_rows, play_list.size());
+  // The moved entries in the order they take in the demo list; entries of the
+  // same name keep their play-list order.
+  std::vector<std::size_t> order = rows;
+  const auto row_less = [&play_list](std::size_t a, std::size_t b) {
+    return NameLess(play_list[a], play_list[b]);
+  };
+  if (!std::is_sorted(order.begin(), order.end(), row_less)) {
+    std::stable_sort(order.begin(), order.end(), row_less);
   }
 
-  // Merge: each moved entry goes after the demo-list entries that sort at or
-  // before it, as if it had been inserted on its own.
-  DemoList merged;
-  merged.reserve(demo_list.size() + taken.size());
-  std::vector<std::size_t> landed;
-  landed.reserve(taken.size());
-  std::size_t kept = 0;
-  for (DemoEntry& entry : taken) {
-    const std::size_t end = UpperBoundFrom(demo_list, kept, entry);
-    std::move(demo_list.begin() + static_cast<std::ptrdiff_t>(kept),
-              demo_list.begin() + static_cast<std::ptrdiff_t>(end), std::back_inserter(merged));
-    kept = end;
-    landed.push_back(merged.size());
-    merged.push_back(std::move(entry));
+  // Merge from the back, in place: each moved entry goes after the demo-list
+  // entries that sort at or before it, as if it had been inserted on its own.
+  std::size_t kept = demo_list.size();  // demo-list entries not yet placed: [0, kept)
+  demo_list.resize(kept + order.size());
+  std::size_t write = demo_list.size();
+  std::vector<std::size_t> landed(order.size());
+  for (std::size_t i = order.size(); i-- > 0;) {
+    DemoEntry& entry = play_list[order[i]];
+    const std::size_t place = UpperBoundBefore(demo_list, kept, entry);
+    std::move_backward(demo_list.begin() + static_cast<std::ptrdiff_t>(place),
+                       demo_list.begin() + static_cast<std::ptrdiff_t>(kept),
+                       demo_list.begin() + static_cast<std::ptrdiff_t>(write));
+    write -= kept - place;
+    kept = place;
+    demo_list[--write] = std::move(entry);
+    landed[i] = write;
   }
-  std::move(demo_list.begin() + static_cast<std::ptrdiff_t>(kept), demo_list.end(),
-            std::back_inserter(merged));
-  demo_list = std::move(merged);
+  RemoveRows(play_list, rows);
   return landed;
 }
 
