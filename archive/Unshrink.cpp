@@ -4,17 +4,17 @@
 // Code table: codes 0-255 stand for their byte; every code from 257 on is a
 // (prefix code, last byte) pair, the prefix being a byte or another code. A
 // new pair (previous code, first byte of the current string) is stored at the
-// lowest free code after each code read. A partial clear frees every code that
-// is no other code's prefix; freed codes keep their contents until reused.
+// lowest free code after each code read; freed codes keep their contents
+// until reused.
 //
-// A partial clear looks only at the codes up to the highest one assigned since
-// the previous clear (or since the start). Each of them marks its prefix as
-// having a child, wherever that prefix lies; each of them then either loses
-// its mark or, unmarked, is freed. Marks of codes above that line outlast the
-// clear and keep such a code at a later one. This is how PKZIP-made archives
-// are read by Info-ZIP, the long-standing reference. A kept code may so come
-// to refer to a freed and reused prefix; its string then follows the prefix's
-// new contents.
+// A partial clear frees the codes that are no other code's prefix, but looks
+// only at the codes up to the highest one assigned since the previous clear
+// (or since the start): each of them marks its prefix as having a child,
+// wherever that prefix lies, then either loses its own mark or, unmarked, is
+// freed. Marks of codes above that line outlast the clear and keep such a code
+// at a later one. This is how Info-ZIP, the long-standing reference, reads
+// PKZIP's archives. A kept code may so come to refer to a freed and reused
+// prefix; its string then follows the prefix's new contents.
 
 #include <array>
 #include <cstdint>
@@ -43,7 +43,6 @@ class Unshrinker {
         bits_left_(std::int64_t{stream.compressed_size} * 8),
         staging_(stream.window) {
     prefix_.fill(kNeverUsed);
-    in_use_.fill(false);
   }
 
   int Run() {
@@ -166,7 +165,7 @@ class Unshrinker {
   int highest_assigned_ = kEscapeCode;  // none since the last clear
   std::array<std::uint16_t, kCodeCount> prefix_;
   std::array<std::uint8_t, kCodeCount> suffix_{};
-  std::array<bool, kCodeCount> in_use_;
+  std::array<bool, kCodeCount> in_use_{};
   std::array<bool, kCodeCount> has_child_{};
   std::array<std::uint8_t, kMaxStringLength + 1> stack_{};
   int stack_top_ = 0;
