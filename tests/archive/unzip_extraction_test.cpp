@@ -182,13 +182,17 @@ TEST(UnzipTest, DeflatedInputLimitsAndMalformedStreams) {
   EXPECT_EQ(kUnzipBadData, Extract(dir / "a.zip", static_cast<std::int32_t>(layout.local_header_offsets[1]), 10).result);
   EXPECT_EQ(kUnzipCrcError, Extract(dir / "a.zip", static_cast<std::int32_t>(layout.local_header_offsets[2]), 10).result);
 
-  // The whole stream stays in the file while the header declares less of it.
+  // The whole stream stays in the file while the header declares another size.
   // Blocks are not cut at the declared end, so a few bytes short still complete;
-  // reading stops once more than the declared size + 2 was read.
+  // reading stops once more than the declared size + 2 was read. A size beyond
+  // the end of the file is harmless as long as the stream ends before it.
   struct Case {
     std::size_t declared;
     int expected;
-  } cases[] = {{deflated.size(), 0}, {deflated.size() - 1, 0}, {deflated.size() / 2, kUnzipInputError}};
+  } cases[] = {{deflated.size(), 0},
+               {deflated.size() - 1, 0},
+               {deflated.size() / 2, kUnzipInputError},
+               {deflated.size() + 100000, 0}};
   for (const Case& c : cases) {
     std::string patched = bytes;
     DeclareCompressedSize(patched, 0, c.declared);
@@ -201,6 +205,8 @@ TEST(UnzipTest, DeflatedInputLimitsAndMalformedStreams) {
       EXPECT_LT(out.written, size);
     }
   }
+  test::WriteBytes(dir / "c.zip", bytes.substr(0, 31 + deflated.size() / 2));  // the file ends mid-stream
+  EXPECT_EQ(kUnzipInputError, Extract(dir / "c.zip", 0, size).result);
 }
 
 // LSB-first bit writer for hand-made DEFLATE streams.
