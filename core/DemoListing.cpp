@@ -123,10 +123,11 @@ std::string ReadMapName(const std::string& path) {
 }
 
 std::uint32_t EstimateSeconds(std::uint64_t size_in_bytes) {
-  constexpr unsigned __int128 kDivisor = 100000;
-  const unsigned __int128 scaled = static_cast<unsigned __int128>(size_in_bytes) * 74;
-  unsigned __int128 seconds = scaled / kDivisor;
-  const unsigned __int128 rest = scaled % kDivisor;
+  // size × 74 / 100000 in exact integers, split so no product overflows.
+  constexpr std::uint64_t kDivisor = 100000;
+  const std::uint64_t part = size_in_bytes % kDivisor * 74;
+  std::uint64_t seconds = size_in_bytes / kDivisor * 74 + part / kDivisor;
+  const std::uint64_t rest = part % kDivisor;
   if (rest * 2 > kDivisor || (rest * 2 == kDivisor && seconds % 2 == 1)) ++seconds;
   constexpr auto kMax = std::numeric_limits<std::uint32_t>::max();
   return seconds > kMax ? kMax : static_cast<std::uint32_t>(seconds);
