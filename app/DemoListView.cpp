@@ -1,13 +1,14 @@
 #include "app/DemoListView.h"
 
 #include <QDrag>
-#include <algorithm>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStackedLayout>
 #include <QToolTip>
+#include <algorithm>
 
 namespace kv {
 namespace {
@@ -88,7 +89,6 @@ DemoListView::DemoListView(DemoListModel* model, QWidget* parent)
   report_->header()->setSectionsMovable(false);
   report_->header()->setSectionResizeMode(QHeaderView::Interactive);
 
-  icons_->setUniformItemSizes(true);
   icons_->setLayoutMode(QListView::Batched);
   icons_->setBatchSize(500);
 
@@ -128,21 +128,18 @@ void DemoListView::SetStyle(ListViewStyle style) {
       icons_->setViewMode(QListView::IconMode);
       icons_->setIconSize(QSize(32, 32));
       icons_->setFlow(QListView::LeftToRight);
-      icons_->setGridSize(QSize(96, 64));
       icons_->setWordWrap(true);
       break;
     case ListViewStyle::SmallIcons:
       icons_->setViewMode(QListView::ListMode);
       icons_->setIconSize(QSize(16, 16));
       icons_->setFlow(QListView::LeftToRight);
-      icons_->setGridSize(QSize(150, 20));
       icons_->setWordWrap(false);
       break;
     case ListViewStyle::List:
       icons_->setViewMode(QListView::ListMode);
       icons_->setIconSize(QSize(16, 16));
       icons_->setFlow(QListView::TopToBottom);
-      icons_->setGridSize(QSize(150, 20));
       icons_->setWordWrap(false);
       break;
   }
@@ -151,13 +148,37 @@ void DemoListView::SetStyle(ListViewStyle style) {
     icons_->setMovement(QListView::Static);
     icons_->setWrapping(true);
     icons_->setResizeMode(QListView::Adjust);
+    // Every caption gets the space it needs within its cell.
+    icons_->setUniformItemSizes(false);
     // A static movement turns dragging and dropping off again.
     icons_->setDragEnabled(auto_drag_);
     icons_->viewport()->setAcceptDrops(true);
     icons_->setDragDropMode(QAbstractItemView::DragDrop);
   }
+  FitGrid();
   stack_->setCurrentWidget(CurrentView());
   if (had_focus) CurrentView()->setFocus();
+}
+
+// Big icons sit in cells wide enough for two lines of caption; small icons
+// and the list take columns as wide as the longest caption.
+void DemoListView::FitGrid() {
+  if (style_ == ListViewStyle::Detailed) {
+    // Hidden behind the report view, the icon view lays out cheaply.
+    icons_->setUniformItemSizes(true);
+    return;
+  }
+  if (style_ == ListViewStyle::BigIcons) {
+    icons_->setGridSize(QSize(104, 76));
+    return;
+  }
+  const QVariant font = model_->data(model_->index(0, 0), Qt::FontRole);
+  const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : icons_->font());
+  int widest = 0;
+  for (const DemoEntry& entry : model_->Entries())
+    widest = std::max(widest, metrics.horizontalAdvance(QString::fromLocal8Bit(entry.demo_name)));
+  const int width = std::min(widest + 16 + 14, std::max(64, icons_->viewport()->width()));
+  icons_->setGridSize(QSize(std::max(width, 64), std::max(20, metrics.height() + 4)));
 }
 
 std::vector<std::size_t> DemoListView::SelectedRows() const {
@@ -208,6 +229,7 @@ void DemoListView::EditFirstSelected() {
 }
 
 void DemoListView::FitColumns() {
+  FitGrid();
   for (int column = 0; column < model_->columnCount(); ++column) report_->resizeColumnToContents(column);
 }
 

@@ -46,6 +46,8 @@ class DemoListView : public QWidget {
   void EditFirstSelected();
   // Column widths follow their contents.
   void FitColumns();
+  // Cell sizes of the icon and list views follow the captions.
+  void FitGrid();
 
   // The hover hint; empty shows none.
   void SetHint(const QString& hint);
