@@ -22,7 +22,7 @@ namespace {
 const bool kLocaleSet [[maybe_unused]] = std::setlocale(LC_ALL, "") != nullptr;
 
 // `count` demo names in demo-list order, each like "anarki-q3dm17-000042";
-// `offset` shifts the numbers so two sets can interleave.
+// `offset` and `stride` pick the numbers, so two sets can interleave.
 DemoList SortedDemos(std::size_t count, std::size_t offset = 0, std::size_t stride = 1) {
   static const char* const kPlayers[] = {"anarki", "Biker", "doom", "Klesk", "sarge", "Xaero"};
   DemoList list;

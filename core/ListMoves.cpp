@@ -123,8 +123,8 @@ std::optional<std::size_t> ReorderPlayList(DemoList& play_list,
 }
 
 std::size_t InsertSorted(DemoList& demo_list, DemoEntry entry) {
-  const auto row = std::upper_bound(demo_list.begin(), demo_list.end(), entry, NameLess) -
-                   demo_list.begin();
+  const auto row =
+      std::upper_bound(demo_list.begin(), demo_list.end(), entry, NameLess) - demo_list.begin();
   demo_list.insert(demo_list.begin() + row, std::move(entry));
   return static_cast<std::size_t>(row);
 }

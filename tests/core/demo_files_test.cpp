@@ -34,7 +34,8 @@ class ScriptedBoxes : public MessageBoxes {
 class ScriptedBrowser : public FolderBrowser {
  public:
   explicit ScriptedBrowser(std::optional<std::string> choice) : choice_(std::move(choice)) {}
-  std::optional<std::string> Browse(const std::string& prompt, const std::string& start_dir) override {
+  std::optional<std::string> Browse(const std::string& prompt,
+                                    const std::string& start_dir) override {
     prompts.push_back(prompt);
     start_dirs.push_back(start_dir);
     return choice_;
@@ -81,7 +82,8 @@ TEST_F(GameFolder, DeleteAsksAboutTheGameFolderAndDeletesOnYes) {
 
   ASSERT_EQ(yes.texts.size(), 1u);
   EXPECT_EQ(yes.kinds[0], MessageKind::Confirmation);
-  EXPECT_EQ(yes.texts[0], "Really delete the 3 selected file(s) from\r\n" + q3a() + "/baseq3/demos ?");
+  EXPECT_EQ(yes.texts[0],
+            "Really delete the 3 selected file(s) from\r\n" + q3a() + "/baseq3/demos ?");
   EXPECT_EQ(FilesIn(demos()), (std::set<std::string>{"b.dm3"}));
 }
 
@@ -150,8 +152,8 @@ TEST_F(GameFolder, RenameToAnInvalidNameIsRefusedAndMovesNothing) {
   Put(Demo("old"), "demo");
   Put(Description("old"), "notes");
   fs::create_directory(demos() + "/sub");
-  const std::string invalid[] = {"",        ".",     "..",   "sub/old", "../old", "/tmp/old",
-                                 "a\\b",    "..\\x", "old/", std::string("ab\0c", 4)};
+  const std::string invalid[] = {"",         ".",    "..",    "sub/old", "../old",
+                                 "/tmp/old", "a\\b", "..\\x", "old/",    std::string("ab\0c", 4)};
   for (const std::string& name : invalid) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(IsValidDemoName(name));
@@ -160,7 +162,8 @@ TEST_F(GameFolder, RenameToAnInvalidNameIsRefusedAndMovesNothing) {
     EXPECT_TRUE(FilesIn(demos() + "/sub").empty());
     EXPECT_EQ(FilesIn(descriptions()), (std::set<std::string>{"old.description"}));
   }
-  for (const char* name : {"...", ".hidden", "a b", "a.b", "-x"}) EXPECT_TRUE(IsValidDemoName(name));
+  for (const char* name : {"...", ".hidden", "a b", "a.b", "-x"})
+    EXPECT_TRUE(IsValidDemoName(name));
 }
 
 TEST(SetDemoDirectory, StoresTheChosenFolder) {
@@ -177,7 +180,8 @@ TEST(SetDemoDirectory, StoresTheChosenFolder) {
 }
 
 TEST(SetDemoDirectory, CancelledChangesNothing) {
-  for (const std::optional<std::string>& choice : {std::optional<std::string>{}, std::optional<std::string>{""}}) {
+  for (const std::optional<std::string>& choice :
+       {std::optional<std::string>{}, std::optional<std::string>{""}}) {
     Settings settings;
     settings.demos_dir = "/games/demos";
     ScriptedBrowser browser(choice);

@@ -179,7 +179,7 @@ TEST(InsertSorted, FindsThePlaceAmongTheOthers) {
     std::size_t row;
     const char* after;
   } cases[] = {
-      {"", "a", 0, "a"},       {"b d", "a", 0, "a b d"}, {"b d", "c", 1, "b c d"},
+      {"", "a", 0, "a"},        {"b d", "a", 0, "a b d"}, {"b d", "c", 1, "b c d"},
       {"b d", "e", 2, "b d e"}, {"b d", "B", 0, "B b d"},
   };
   for (const auto& c : cases) {

@@ -30,14 +30,13 @@ TEST(DemoListMenuRules, FollowTheCountsOfEntriesAndSelection) {
     std::size_t entries, selected;
     bool move, del, rename, select_all, properties;
   } cases[] = {
-      {0, 0, false, false, false, false, false},
-      {3, 0, false, false, false, true, false},
-      {3, 1, true, true, true, true, true},
-      {3, 2, true, true, false, true, false},
+      {0, 0, false, false, false, false, false}, {3, 0, false, false, false, true, false},
+      {3, 1, true, true, true, true, true},      {3, 2, true, true, false, true, false},
       {3, 3, true, true, false, true, false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.entries) + " entries, " + std::to_string(c.selected) + " selected");
+    SCOPED_TRACE(std::to_string(c.entries) + " entries, " + std::to_string(c.selected) +
+                 " selected");
     const DemoListMenuState state = DemoListMenuRules(c.entries, c.selected);
     EXPECT_EQ(state.move_to_playlist, c.move);
     EXPECT_EQ(state.delete_files, c.del);
@@ -60,7 +59,8 @@ TEST(PlayListMenuRules, FollowTheCountsOfEntriesAndSelection) {
       {2, 2, true, true, false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.entries) + " entries, " + std::to_string(c.selected) + " selected");
+    SCOPED_TRACE(std::to_string(c.entries) + " entries, " + std::to_string(c.selected) +
+                 " selected");
     const PlayListMenuState state = PlayListMenuRules(c.entries, c.selected);
     EXPECT_EQ(state.remove, c.remove);
     EXPECT_EQ(state.select_all, c.select_all);
