@@ -1,10 +1,12 @@
 // Shortcut keys, enabling rules, properties requests, views and options of the
 // main window, driven by key presses and menu items on the offscreen platform.
 
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <filesystem>
 #include <fstream>
 
 #include "app/PropertiesBusy.h"
@@ -52,6 +54,32 @@ TEST_F(KeysTest, PlayKeysWorkWithAPlayListAndPlayAndExitCloses) {
   Key(&Window(), QKeySequence("Ctrl+Q"));
   EXPECT_EQ(processes_.started.size(), 2u);
   EXPECT_FALSE(Window().isVisible());
+}
+
+TEST_F(KeysTest, UnwritableLaunchFileIsReportedAndTheGameNotStarted) {
+  Select(Window().ListView1, {"a"});
+  Item("Movetoplaylist1")->trigger();
+  std::filesystem::remove_all(game_dir_ + "/baseq3");
+  std::ofstream(game_dir_ + "/baseq3") << "a file where the folder should be";
+  std::vector<QString> reported;
+  App().SetErrorReporter([&](const QString& message) { reported.push_back(message); });
+  Key(&Window(), QKeySequence("Ctrl+Q"));
+  App().SetErrorReporter({});
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_TRUE(reported[0].contains("~demos.cfg")) << reported[0].toStdString();
+  EXPECT_TRUE(processes_.started.empty());
+  EXPECT_TRUE(Window().isVisible());
+}
+
+TEST_F(KeysTest, F2EditsTheSelectedDemoListCaption) {
+  Select(Window().ListView1, {"b"});
+  QAbstractItemView* view = Window().ListView1->CurrentView();
+  view->setCurrentIndex(Window().ListView1->Model()->index(1, 0));
+  view->setFocus();
+  Key(view, QKeySequence(Qt::Key_F2));
+  const QLineEdit* editor = view->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->text(), "b");
 }
 
 TEST_F(KeysTest, LoadingAPlayListMovesItsDemos) {
@@ -130,7 +158,9 @@ TEST_F(KeysTest, PopupKeysWorkWhileTheirListHasTheFocus) {
   EXPECT_EQ(Window().StatusText(1), "Play List: 3 demo(s) selected");
 
   demo_view->setFocus();
+  QSignalSpy closing(&Window(), &TForm1::PropertiesCloseRequested);
   Key(demo_view, QKeySequence(Qt::Key_F5));
+  EXPECT_EQ(closing.count(), 1);
   EXPECT_EQ(Names(Window().ListView1), (std::vector<std::string>{"a", "b", "c", "d"}));
   EXPECT_TRUE(Names(Window().ListView2).empty());
   EXPECT_EQ(Window().StatusText(1), "Play List: 0 demo(s) selected");
