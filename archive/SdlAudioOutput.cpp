@@ -23,6 +23,9 @@ bool OpenDevice() {
 }  // namespace
 
 SdlAudioOutput::SdlAudioOutput() {
+  // SDL would otherwise turn SIGINT and SIGTERM into quit events that nobody
+  // reads, and the program could no longer be ended by them.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   open_ = OpenDevice();
   if (!open_) {
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <thread>
 
@@ -34,6 +35,14 @@ class SdlAudio : public testing::Test {
 };
 
 TEST_F(SdlAudio, FallsBackToTheDummyDriver) { EXPECT_EQ(output.DriverName(), "dummy"); }
+
+TEST_F(SdlAudio, LeavesTerminationSignalsToTheProgram) {
+  for (int signal : {SIGINT, SIGTERM}) {
+    struct sigaction action {};
+    sigaction(signal, nullptr, &action);
+    EXPECT_EQ(action.sa_handler, SIG_DFL) << signal;
+  }
+}
 
 TEST_F(SdlAudio, SoundPlaysOnceThenStaysKeptUntilStopped) {
   output.Play(ImageOf(MakeWave(100)), false);
