@@ -37,5 +37,12 @@ make_demo dm17_rail_frenzy Q3DM17 180000
 make_demo q3tourney2_duel q3tourney2 410000
 make_demo q3ctf1_rush q3ctf1 820000
 
+# A small pak0.pk3 with level shots of the sample maps, a player icon and two
+# sounds, read by the properties dialog and the about box.
+stage="$build/sample-pak"
+rm -rf "$stage"
+"$build/tools/sample-pak/make-sample-pak" "$stage"
+(cd "$stage" && zip -qrD "$game/baseq3/pak0.pk3" .)
+
 printf '[Directories]\nq3a_dir=%s\ndemos_dir=%s\n' "$game" "$demos" >"$settings"
 echo "sample-install: sample game in $game, settings in $settings"
