@@ -58,8 +58,11 @@ class TForm1 : public QMainWindow {
   DemoListView* ListView2 = nullptr;  // the play list
 
  signals:
-  // The one call point of the properties dialog: `list` has exactly one
-  // selected entry to show (`refill`: an entry of it just became selected).
+  // The one call point of the properties dialog, never while properties_busy
+  // is set. Without `refill`: double-click, Enter or "Properties" with exactly
+  // one entry of `list` selected; the dialog opens on it. With `refill`: an
+  // entry of `list` just became selected; an open, visible dialog shows the
+  // list's first selected entry.
   void PropertiesRequested(kv::ListKind list, bool refill);
   // The lists are being rebuilt: an open properties dialog must close.
   void PropertiesCloseRequested();
@@ -119,7 +122,6 @@ class TForm1 : public QMainWindow {
   void Remove1Click();
   void SelectAll2Click();
   void Properties2Click();
-  void DoNothing() {}
 
   WindowServices services_;
   Settings settings_;

@@ -19,7 +19,7 @@ QAction* TForm1::AddItem(QMenu* menu, const char* name, const char* caption,
   auto* action = new QAction(QString::fromLatin1(caption), this);
   action->setObjectName(name);
   action->setShortcut(key);
-  connect(action, &QAction::triggered, this, handler);
+  if (handler) connect(action, &QAction::triggered, this, handler);
   menu->addAction(action);
   return action;
 }
@@ -67,10 +67,10 @@ void TForm1::BuildMainMenu() {
 
   QMenu* help = menuBar()->addMenu("&?");
   help->setObjectName("about1");
-  // The read-me and the about box are separate windows that are not part of
-  // the main window; their items are in place for them.
-  AddItem(help, "howtouse1", "&Read me", {}, &TForm1::DoNothing);
-  AddItem(help, "About2", "&About", {}, &TForm1::DoNothing);
+  // The read-me and the about box belong to their own windows, which connect
+  // to these items.
+  AddItem(help, "howtouse1", "&Read me", {}, nullptr);
+  AddItem(help, "About2", "&About", {}, nullptr);
 }
 
 QActionGroup* TForm1::AddViewItems(QMenu* menu, DemoListView* list, const char* names[4]) {
