@@ -42,15 +42,20 @@ Header ReadHeader(int fd) {
   return header;
 }
 
-std::string MapNameOf(Header& header) {
-  char* const begin = header.bytes;
-  char* const end = header.bytes + header.size;
-  std::replace(begin, end, '\0', '\\');
-  const void* key = ::memmem(begin, header.size, kMapKey.data(), kMapKey.size());
-  if (key == nullptr) return "-1";
-  const char* value = static_cast<const char*>(key) + kMapKey.size();
-  const char* value_end = static_cast<const char*>(std::memchr(value, '\\', end - value));
-  std::string map(value, value_end != nullptr ? value_end : end);
+// Zero bytes count as backslashes, so the header reads as one text.
+bool IsSeparator(char c) { return c == '\\' || c == '\0'; }
+
+std::string MapNameOf(const Header& header) {
+  constexpr std::string_view kKeyWord = kMapKey.substr(0, kMapKey.size() - 1);  // "mapname"
+  const std::string_view text(header.bytes, header.size);
+  std::size_t key = text.find(kKeyWord);
+  while (key != std::string_view::npos &&
+         (key + kMapKey.size() > text.size() || !IsSeparator(text[key + kKeyWord.size()]))) {
+    key = text.find(kKeyWord, key + 1);
+  }
+  if (key == std::string_view::npos) return "-1";
+  const auto value = text.substr(key + kMapKey.size());
+  std::string map(value.begin(), std::find_if(value.begin(), value.end(), IsSeparator));
   std::transform(map.begin(), map.end(), map.begin(), LowerAscii);
   return map;
 }
@@ -164,21 +169,19 @@ std::vector<DemoEntry> ListDemoDirectory(const std::string& demos_dir) {
   }
   ::closedir(dir);
 
-  auto by_name = [](const DemoEntry& a, const DemoEntry& b) { return a.demo_name < b.demo_name; };
-  if (CollatesByBytes()) {
-    std::sort(entries.begin(), entries.end(), by_name);
-    return entries;
-  }
-  // Sorting positions by precomputed keys moves and compares far less than
-  // sorting the entries with strcoll.
+  // Positions are sorted rather than the entries, which moves far less; a
+  // collation other than byte order is applied through precomputed keys,
+  // which costs much less than strcoll in every comparison.
   std::vector<std::string> keys;
-  keys.reserve(entries.size());
-  for (const auto& entry : entries) keys.push_back(CollationKey(entry.demo_name));
+  if (!CollatesByBytes()) {
+    keys.reserve(entries.size());
+    for (const auto& entry : entries) keys.push_back(CollationKey(entry.demo_name));
+  }
   std::vector<std::uint32_t> order(entries.size());
   for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
   std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-    const int by_key = keys[a].compare(keys[b]);
-    return by_key != 0 ? by_key < 0 : by_name(entries[a], entries[b]);
+    const int by_key = keys.empty() ? 0 : keys[a].compare(keys[b]);
+    return by_key != 0 ? by_key < 0 : entries[a].demo_name < entries[b].demo_name;
   });
   std::vector<DemoEntry> sorted;
   sorted.reserve(entries.size());

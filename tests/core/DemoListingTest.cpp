@@ -45,6 +45,8 @@ TEST(DemoListing, MapNameFromTheFirst200Bytes) {
       {"mapname\\\\", ""},
       {"\\mapname\\\xC4Q-_.1\\", "\xC4q-_.1"},  // only ASCII capitals are lowered
       {"\\MapName\\q3dm1\\", "-1"},
+      {"mapnames\\x\\mapname\\Q3DM2\\", "q3dm2"},       // the first real key counts
+      {std::string(193, 'x') + "mapname", "-1"},          // key without its backslash
       {"", "-1"},
       {std::string(195, 'x') + "mapname\\q3dm1\\", "-1"},  // key beyond the 200 bytes
       {pad190 + "mapname\\abcdefgh\\", "ab"},             // value cut at byte 200
