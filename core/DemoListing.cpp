@@ -74,15 +74,16 @@ std::uint64_t ListedSize(int stat_result, const struct stat& state) {
   return static_cast<std::uint64_t>(state.st_size);
 }
 
-DemoEntry MakeEntry(int dir_fd, std::string_view file_name) {
+// The entry of the demo file_name (a ".dm3" name) in the open directory dir_fd.
+DemoEntry MakeEntry(int dir_fd, const char* file_name) {
   DemoEntry entry;
-  entry.demo_name = file_name.substr(0, file_name.size() - kDemoExtension.size());
+  entry.demo_name.assign(file_name, std::strlen(file_name) - kDemoExtension.size());
   entry.map_name = "-1";
   std::uint64_t size = 0;
   struct stat state {};
-  const int fd = ::openat(dir_fd, file_name.data(), kOpenFlags);
+  const int fd = ::openat(dir_fd, file_name, kOpenFlags);
   if (fd < 0) {
-    size = ListedSize(::fstatat(dir_fd, file_name.data(), &state, 0), state);
+    size = ListedSize(::fstatat(dir_fd, file_name, &state, 0), state);
   } else {
     Header header = ReadHeader(fd);
     if (header.readable) {
@@ -164,8 +165,7 @@ std::vector<DemoEntry> ListDemoDirectory(const std::string& demos_dir) {
   std::vector<DemoEntry> entries;
   const int dir_fd = ::dirfd(dir);
   while (const dirent* item = ::readdir(dir)) {
-    const std::string_view name = item->d_name;
-    if (IsDemoName(name)) entries.push_back(MakeEntry(dir_fd, name));
+    if (IsDemoName(item->d_name)) entries.push_back(MakeEntry(dir_fd, item->d_name));
   }
   ::closedir(dir);
 
