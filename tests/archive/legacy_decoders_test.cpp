@@ -236,8 +236,8 @@ TEST(Explode, StopsWhenTheDestinationIsFullOrOnAbort) {
 }
 
 TEST(Explode, WideDistanceTableForLargeInputs) {
-  const Bytes data = SampleText(400000, 9);
-  const ImplodeOptions options{.large_dictionary = true, .literal_tree = true, .matches = false};
+  const Bytes data = SampleText(500000, 9);
+  const ImplodeOptions options{.large_dictionary = true, .literal_tree = true};
   const Bytes compressed = Implode(data, options);
   ASSERT_GT(compressed.size(), 200000u);
   const DecodeRun run =
