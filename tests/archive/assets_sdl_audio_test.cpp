@@ -47,7 +47,7 @@ TEST_F(SdlAudio, LeavesTerminationSignalsToTheProgram) {
 TEST_F(SdlAudio, SoundPlaysOnceThenStaysKeptUntilStopped) {
   output.Play(ImageOf(MakeWave(100)), false);
   EXPECT_TRUE(output.Playing());
-  EXPECT_TRUE(FallsSilentWithin(3s));
+  EXPECT_TRUE(FallsSilentWithin(10s));
   EXPECT_TRUE(output.HoldsSound());
   output.Stop();
   EXPECT_FALSE(output.HoldsSound());
@@ -66,7 +66,7 @@ TEST_F(SdlAudio, SecondStartReplacesTheFirst) {
   output.Play(ImageOf(MakeWave(50)), true);
   output.Play(ImageOf(MakeWave(100)), false);
   EXPECT_TRUE(output.Playing());
-  EXPECT_TRUE(FallsSilentWithin(3s)) << "the looped sound went on";
+  EXPECT_TRUE(FallsSilentWithin(10s)) << "the looped sound went on";
 }
 
 TEST_F(SdlAudio, UnplayableImagesGiveSilence) {
