@@ -98,7 +98,7 @@ class TForm1 : public QMainWindow {
   void ListDropped(ListKind target, ListKind source, std::optional<std::size_t> target_row);
   void MoveToPlayListBefore(std::optional<std::size_t> before_row);
   void ListView1Edited(int row, const std::string& name);
-  void SelectKeepingRefill(DemoListView* list, const std::vector<std::size_t>& rows);
+  void RestoreSelection(DemoListView* list, const std::vector<std::size_t>& rows);
 
   // Menu commands.
   void Play1Click();

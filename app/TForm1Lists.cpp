@@ -52,7 +52,7 @@ void TForm1::OpenProperties(ListKind list) {
 
 // Selects rows that were selected before a move, without it counting as the
 // user selecting them.
-void TForm1::SelectKeepingRefill(DemoListView* list, const std::vector<std::size_t>& rows) {
+void TForm1::RestoreSelection(DemoListView* list, const std::vector<std::size_t>& rows) {
   if (rows.empty()) return;
   restoring_selection_ = true;
   list->SelectRows(rows);
@@ -69,7 +69,7 @@ void TForm1::MoveToPlayListBefore(std::optional<std::size_t> before_row) {
   });
   std::vector<std::size_t> inserted(moved.count);
   for (std::size_t i = 0; i < moved.count; ++i) inserted[i] = moved.first + i;
-  SelectKeepingRefill(ListView2, RowsAfterInsertion(play_selected, inserted));
+  RestoreSelection(ListView2, RowsAfterInsertion(play_selected, inserted));
 }
 
 void TForm1::Movetoplaylist1Click() { MoveToPlayListBefore(std::nullopt); }
@@ -82,7 +82,7 @@ void TForm1::Remove1Click() {
   demo_model_->Edit([&](DemoList& demos) {
     play_model_->Edit([&](DemoList& plays) { inserted = MoveToDemoList(plays, demos, selected); });
   });
-  SelectKeepingRefill(ListView1, RowsAfterInsertion(demo_selected, inserted));
+  RestoreSelection(ListView1, RowsAfterInsertion(demo_selected, inserted));
 }
 
 void TForm1::ListDropped(ListKind target, ListKind source, std::optional<std::size_t> target_row) {

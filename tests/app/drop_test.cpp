@@ -3,6 +3,7 @@
 
 #include <QDragEnterEvent>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTest>
 
 #include "tests/app/WindowFixture.h"
@@ -120,6 +121,22 @@ TEST_F(WindowTest, MovedEntriesArriveUnselectedAndOthersKeepTheirSelection) {
   EXPECT_EQ(Names(window.ListView2), (std::vector<std::string>{"c", "d"}));
   EXPECT_EQ(window.ListView1->SelectedCount(), 0);
   EXPECT_EQ(window.StatusText(0), "Demo List: 0 demo(s) selected");
+}
+
+TEST_F(WindowTest, MovesKeepTheListScrolledWhereItWas) {
+  for (int i = 100; i < 300; ++i) AddDemo("demo" + std::to_string(i));
+  PointSettingsAtGame();
+  TForm1& window = Open();
+  window.show();
+  QCoreApplication::processEvents();
+  QAbstractItemView* view = window.ListView1->CurrentView();
+  view->scrollToBottom();
+  const int scrolled = view->verticalScrollBar()->value();
+  ASSERT_GT(scrolled, 0);
+  Select(window.ListView1, {"demo290"});
+  Item("Movetoplaylist1")->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_GE(view->verticalScrollBar()->value(), scrolled - 1);
 }
 
 TEST_F(WindowTest, NoDragStartsWhileTheDialogHoldsItOff) {
