@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QResizeEvent>
 #include <QScreen>
 

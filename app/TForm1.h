@@ -13,7 +13,6 @@
 #include "core/Settings.h"
 
 class QAction;
-class QActionGroup;
 class QMenu;
 
 namespace kv {
@@ -85,7 +84,7 @@ class TForm1 : public QMainWindow {
   void BuildPopupMenu3();
   QAction* AddItem(QMenu* menu, const char* name, const char* caption,
                    const QKeySequence& key, void (TForm1::*handler)());
-  QActionGroup* AddViewItems(QMenu* menu, DemoListView* list, const char* names[4]);
+  void AddViewItems(QMenu* menu, DemoListView* list, const char* names[4]);
   void ApplyEnablingRules();
   QAction* Item(const char* name) const;
   void ApplyHints();

@@ -1,6 +1,7 @@
+#include "app/TForm1.h"
+
 #include <QAction>
 
-#include "app/TForm1.h"
 #include "core/DemoFiles.h"
 #include "core/GameInstall.h"
 #include "core/MenuRules.h"

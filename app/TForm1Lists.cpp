@@ -1,5 +1,6 @@
-#include "app/PropertiesBusy.h"
 #include "app/TForm1.h"
+
+#include "app/PropertiesBusy.h"
 #include "core/DemoFiles.h"
 #include "core/DemoListing.h"
 

@@ -1,9 +1,10 @@
+#include "app/TForm1.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
 
-#include "app/TForm1.h"
 #include "core/MenuRules.h"
 
 namespace kv {
@@ -73,7 +74,7 @@ void TForm1::BuildMainMenu() {
   AddItem(help, "About2", "&About", {}, nullptr);
 }
 
-QActionGroup* TForm1::AddViewItems(QMenu* menu, DemoListView* list, const char* names[4]) {
+void TForm1::AddViewItems(QMenu* menu, DemoListView* list, const char* names[4]) {
   static const char* const captions[4] = {"Big Icons", "Small Icons", "List", "Detailed List"};
   static const ListViewStyle styles[4] = {ListViewStyle::BigIcons, ListViewStyle::SmallIcons,
                                           ListViewStyle::List, ListViewStyle::Detailed};
@@ -89,7 +90,6 @@ QActionGroup* TForm1::AddViewItems(QMenu* menu, DemoListView* list, const char* 
     const ListViewStyle style = styles[i];
     connect(action, &QAction::triggered, this, [list, style] { list->SetStyle(style); });
   }
-  return group;
 }
 
 void TForm1::BuildPopupMenu2() {

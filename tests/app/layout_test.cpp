@@ -14,6 +14,7 @@ TEST_F(WindowTest, ListsTakeHalfTheClientWidthEachAtOddAndEvenWidths) {
   TForm1& window = Open();
   window.show();
   int previous_width = -1;
+  int previous_list_width = -1;
   for (int width : {697, 698, 699, 400, 401}) {
     window.resize(width, 500);
     QCoreApplication::processEvents();
@@ -28,9 +29,12 @@ TEST_F(WindowTest, ListsTakeHalfTheClientWidthEachAtOddAndEvenWidths) {
     EXPECT_EQ(panels[0]->width(), half);
     EXPECT_EQ(panels[1]->width(), half);
     EXPECT_EQ(panels[0]->height(), 16);
-    if (previous_width >= 0 && std::abs(width - previous_width) == 1)
-      EXPECT_LE(std::abs(window.ListView1->width() - previous_width / 2), 1);
+    if (previous_width >= 0 && std::abs(width - previous_width) == 1) {
+      EXPECT_LE(std::abs(window.ListView1->width() - previous_list_width), 1);
+      EXPECT_LE(std::abs(window.ListView2->width() - previous_list_width), 1);
+    }
     previous_width = width;
+    previous_list_width = half;
   }
 }
 
