@@ -3,11 +3,11 @@
 // bytes and close it. The refresh must stay within 3 times the floor.
 
 #include <benchmark/benchmark.h>
-#include <dirent.h>
 
 #include <vector>
 
 #include "bench/gui_bench_support.h"
+#include "bench/listing_floor.h"
 
 namespace {
 
@@ -19,22 +19,8 @@ kv::bench::GameWithDemos& Game() {
 }
 
 void BM_Floor_OpenRead200Close(benchmark::State& state) {
-  std::vector<std::string> files;
-  DIR* dir = ::opendir(Game().DemoDir().c_str());
-  while (const dirent* item = ::readdir(dir))
-    if (item->d_name[0] != '.') files.push_back(Game().DemoDir() + "/" + item->d_name);
-  ::closedir(dir);
-  char buffer[200];
-  for (auto _ : state) {
-    std::size_t total = 0;
-    for (const std::string& file : files) {
-      const int fd = ::open(file.c_str(), O_RDONLY);
-      total += static_cast<std::size_t>(::read(fd, buffer, sizeof buffer));
-      ::close(fd);
-    }
-    benchmark::DoNotOptimize(total);
-  }
-  state.SetItemsProcessed(state.iterations() * kDemoCount);
+  static const std::vector<std::string> files = kv::bench::FilesInDirectoryOrder(Game().DemoDir());
+  kv::bench::RunOpenRead200CloseFloor(state, files);
 }
 BENCHMARK(BM_Floor_OpenRead200Close)->Unit(benchmark::kMillisecond);
 

@@ -5,8 +5,6 @@
 // files made one after another lie close together in memory.
 
 #include <benchmark/benchmark.h>
-#include <dirent.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -16,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/listing_floor.h"
 #include "core/DemoListing.h"
 
 namespace {
@@ -36,11 +35,7 @@ class DemoFolder {
                                  std::to_string(i % 19) + "\\" + std::string(300, 'x');
       std::ofstream(path_ + "/" + name, std::ios::binary) << header;
     }
-    DIR* dir = ::opendir(path_.c_str());
-    while (const dirent* item = ::readdir(dir)) {
-      if (item->d_name[0] != '.') files_.push_back(path_ + "/" + item->d_name);
-    }
-    ::closedir(dir);
+    files_ = kv::bench::FilesInDirectoryOrder(path_);
   }
   ~DemoFolder() {
     std::error_code ignored;
@@ -61,18 +56,7 @@ const DemoFolder& Folder() {
 }
 
 void BM_Floor_OpenRead200Close(benchmark::State& state) {
-  const auto& files = Folder().files();
-  char buffer[200];
-  for (auto _ : state) {
-    std::size_t total = 0;
-    for (const auto& file : files) {
-      const int fd = ::open(file.c_str(), O_RDONLY);
-      total += static_cast<std::size_t>(::read(fd, buffer, sizeof buffer));
-      ::close(fd);
-    }
-    benchmark::DoNotOptimize(total);
-  }
-  state.SetItemsProcessed(state.iterations() * kDemoCount);
+  kv::bench::RunOpenRead200CloseFloor(state, Folder().files());
 }
 BENCHMARK(BM_Floor_OpenRead200Close)->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "archive/LegacyMethods.h"
@@ -138,8 +139,8 @@ TEST(Unshrink, StopsOnAbortBeforeTheFirstCode) {
 
 TEST(Explode, RoundTripsEveryDictionaryAndTreeSetting) {
   const Bytes text = SampleText(100000, 3);
-  Bytes runs(3000, 0xFF);  // long matches and the longest literal codes
-  runs.insert(runs.end(), text.begin(), text.begin() + 2000);
+  Bytes runs(3000 + 2000, 0xFF);  // long matches and the longest literal codes, then text
+  std::copy(text.begin(), text.begin() + 2000, runs.begin() + 3000);
   for (const bool large : {false, true}) {
     for (const bool literal_tree : {false, true}) {
       for (const bool matches : {false, true}) {

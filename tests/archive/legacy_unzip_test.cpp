@@ -151,7 +151,9 @@ TEST_F(LegacyUnzipTest, AbortKeyStopsShrunkAndImplodedMembersButNotReduced) {
     const Extracted out = Extract(Archive(std::string("abort_") + c.name, c.member), 0,
                                   static_cast<std::int32_t>(data.size()), kEscapeKey);
     EXPECT_EQ(out.result, c.expected);
-    if (c.expected == kUnzipAborted) EXPECT_LT(out.written, static_cast<std::int32_t>(data.size()));
+    if (c.expected == kUnzipAborted) {
+      EXPECT_LT(out.written, static_cast<std::int32_t>(data.size()));
+    }
   }
 }
 
