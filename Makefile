@@ -38,6 +38,7 @@ bench:
 	cmake -S . -B $(BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DKV_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@for b in $(BENCH_BUILD)/bench/bench_*; do \
+	  [ -f "$$b" ] && [ -x "$$b" ] || continue; \
 	  echo "== $$b"; QT_QPA_PLATFORM=offscreen "$$b" || exit 1; done
 
 # Each fuzz target runs for FUZZ_SECONDS on its seed corpus (copied, so the
@@ -49,6 +50,7 @@ fuzz:
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@mkdir -p $(FUZZ_BUILD)/findings
 	@for f in $(FUZZ_BUILD)/tests/fuzz/fuzz_*; do \
+	  [ -f "$$f" ] && [ -x "$$f" ] || continue; \
 	  name=$$(basename $$f); seeds=tests/fuzz/corpus/$${name#fuzz_}; \
 	  work=$(FUZZ_BUILD)/corpus/$${name#fuzz_}; mkdir -p $$work; \
 	  [ -d $$seeds ] && cp -n $$seeds/* $$work/ 2>/dev/null; \

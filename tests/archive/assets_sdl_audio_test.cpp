@@ -45,7 +45,8 @@ TEST_F(SdlAudio, LeavesTerminationSignalsToTheProgram) {
 }
 
 TEST_F(SdlAudio, SoundPlaysOnceThenStaysKeptUntilStopped) {
-  output.Play(ImageOf(MakeWave(100)), false);
+  // Long enough that a busy machine still finds it playing right after the start.
+  output.Play(ImageOf(MakeWave(600)), false);
   EXPECT_TRUE(output.Playing());
   EXPECT_TRUE(FallsSilentWithin(10s));
   EXPECT_TRUE(output.HoldsSound());
@@ -64,7 +65,7 @@ TEST_F(SdlAudio, LoopedSoundRepeatsUntilStopped) {
 
 TEST_F(SdlAudio, SecondStartReplacesTheFirst) {
   output.Play(ImageOf(MakeWave(50)), true);
-  output.Play(ImageOf(MakeWave(100)), false);
+  output.Play(ImageOf(MakeWave(600)), false);
   EXPECT_TRUE(output.Playing());
   EXPECT_TRUE(FallsSilentWithin(10s)) << "the looped sound went on";
 }
