@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "core/DemoListing.h"
+#include "core/GameInstall.h"
 
 namespace kv {
 namespace {
@@ -29,8 +30,6 @@ bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
 }
 
 }  // namespace
-
-std::string GameDemoDir(const std::string& q3a_dir) { return q3a_dir + "/baseq3/demos"; }
 
 std::string DeleteQuestion(std::size_t count, const std::string& q3a_dir) {
   return "Really delete the " + std::to_string(count) + " selected file(s) from" + "\r\n" +

@@ -15,9 +15,6 @@
 
 namespace kv {
 
-// The game's own demo folder: q3a_dir + "/baseq3/demos".
-std::string GameDemoDir(const std::string& q3a_dir);
-
 // The question asked before deleting `count` demos; the line break is CR LF.
 std::string DeleteQuestion(std::size_t count, const std::string& q3a_dir);
 

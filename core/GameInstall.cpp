@@ -4,6 +4,10 @@
 
 namespace kv {
 
+std::string BaseQ3Dir(const std::string& q3a_dir) { return q3a_dir + "/baseq3"; }
+
+std::string GameDemoDir(const std::string& q3a_dir) { return BaseQ3Dir(q3a_dir) + "/demos"; }
+
 std::optional<std::string> FindGameExecutable(const std::string& q3a_dir) {
   static constexpr const char* kExecutables[] = {"quake3", "ioquake3.x86_64", "ioquake3",
                                                  "quake3e.x64", "quake3.x86"};
@@ -23,7 +27,7 @@ bool CheckGame(Settings& settings, FolderBrowser& browser, MessageBoxes& boxes) 
   const auto chosen = browser.Browse("Please search your Quake III Arena program path", start_dir);
   if (chosen && FindGameExecutable(*chosen)) {
     settings.q3a_dir = *chosen;
-    settings.demos_dir = *chosen + "/baseq3/demos";
+    settings.demos_dir = GameDemoDir(*chosen);
     return true;
   }
   boxes.Show(MessageKind::Information,
@@ -36,7 +40,7 @@ bool CheckGame(Settings& settings, FolderBrowser& browser, MessageBoxes& boxes) 
 GamePaths DeriveGamePaths(const std::string& program_dir, const std::string& q3a_dir) {
   GamePaths paths;
   paths.program_dir = program_dir;
-  paths.baseq3_dir = q3a_dir + "/baseq3";
+  paths.baseq3_dir = BaseQ3Dir(q3a_dir);
   paths.pak0_path = paths.baseq3_dir + "/pak0.pk3";
   paths.map_description_dir = program_dir + "/description/map";
   paths.player_description_dir = program_dir + "/description/player";

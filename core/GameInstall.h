@@ -14,6 +14,13 @@ namespace kv {
 // Where the game's Linux releases install.
 inline constexpr char kDefaultGameDir[] = "/usr/local/games/quake3";
 
+// The game's base data folder: q3a_dir + "/baseq3".
+std::string BaseQ3Dir(const std::string& q3a_dir);
+
+// The game's own demo folder, the only one it plays demos from:
+// q3a_dir + "/baseq3/demos".
+std::string GameDemoDir(const std::string& q3a_dir);
+
 // The full path of the first of "quake3", "ioquake3.x86_64", "ioquake3",
 // "quake3e.x64", "quake3.x86" that exists as a file in q3a_dir. Its presence
 // is the test that q3a_dir holds the game.

@@ -14,12 +14,10 @@ constexpr char kConfigFilterPattern[] = "*.cfg";
 constexpr char kConfigExtension[] = "cfg";
 constexpr char kConfigPresetName[] = "demos.cfg";
 
-std::string BaseDirectory(const std::string& q3a_dir) { return q3a_dir + "/baseq3"; }
-
 FileDialogRequest ConfigFileRequest(const std::string& q3a_dir, bool save) {
   FileDialogRequest request;
   request.save = save;
-  request.initial_dir = BaseDirectory(q3a_dir);
+  request.initial_dir = BaseQ3Dir(q3a_dir);
   request.filter_name = kConfigFilterName;
   request.filter_pattern = kConfigFilterPattern;
   request.default_extension = kConfigExtension;
@@ -42,7 +40,7 @@ bool IsSystemFile(const std::string& path) {
 }  // namespace
 
 std::string LaunchFilePath(const std::string& q3a_dir) {
-  return BaseDirectory(q3a_dir) + "/~demos.cfg";
+  return BaseQ3Dir(q3a_dir) + "/~demos.cfg";
 }
 
 std::string GameExecutablePath(const std::string& q3a_dir) {

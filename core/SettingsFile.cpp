@@ -65,7 +65,7 @@ Settings LoadSettings(const std::string& path, const WindowBounds& designed) {
 Settings ReadSettings(const ProfileFile& file, const WindowBounds& designed) {
   Settings s;
   s.q3a_dir = file.Read(kDirectories, "q3a_dir", kDefaultGameDir);
-  s.demos_dir = file.Read(kDirectories, "demos_dir", s.q3a_dir + "/baseq3/demos");
+  s.demos_dir = file.Read(kDirectories, "demos_dir", GameDemoDir(s.q3a_dir));
   s.left = ReadInteger(file, kMainWindow, "left", designed.left);
   s.top = ReadInteger(file, kMainWindow, "top", designed.top);
   s.width = ReadInteger(file, kMainWindow, "width", designed.width);
