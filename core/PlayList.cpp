@@ -1,15 +1,12 @@
 #include "core/PlayList.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <deque>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_map>
 
+#include "core/FileRead.h"
 #include "core/FileReplace.h"
 
 namespace kv {
@@ -53,24 +50,6 @@ std::string PlayListText(const std::vector<DemoEntry>& play_list, const Settings
   }
   text += "vstr d1\r\n";
   return text;
-}
-
-bool ReadWholeFile(const std::string& path, std::string& contents) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  char block[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd, block, sizeof block);
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      return false;
-    }
-    contents.append(block, static_cast<std::size_t>(got));
-  }
-  ::close(fd);
-  return true;
 }
 
 // The text up to its first zero byte, split at CR LF, lone CR and lone LF; a
@@ -130,9 +109,9 @@ void WritePlayList(const std::string& path, const std::vector<DemoEntry>& play_l
 
 bool ReadPlayList(const std::string& path, std::vector<DemoEntry>& demo_list,
                   std::vector<DemoEntry>& play_list) {
-  std::string contents;
-  if (!ReadWholeFile(path, contents)) return false;
-  const std::vector<std::string_view> lines = SplitLines(contents);
+  const std::optional<std::string> contents = ReadFileWhole(path);
+  if (!contents) return false;
+  const std::vector<std::string_view> lines = SplitLines(*contents);
   if (lines.size() < 3) return true;
 
   // Positions in demo_list of each name, in list order, so that every line

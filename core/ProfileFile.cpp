@@ -1,10 +1,6 @@
 #include "core/ProfileFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-
+#include "core/FileRead.h"
 #include "core/FileReplace.h"
 
 namespace kv {
@@ -69,30 +65,10 @@ std::optional<std::size_t> KeyLine(const std::vector<std::string>& lines, std::s
   return std::nullopt;
 }
 
-// The whole file, or no value when it cannot be opened or read.
-std::optional<std::string> ReadAll(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return std::nullopt;
-  std::string text;
-  char block[8192];
-  for (;;) {
-    const ssize_t n = ::read(fd, block, sizeof block);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    text.append(block, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return text;
-}
-
 }  // namespace
 
 ProfileFile ProfileFile::Load(const std::string& path) {
-  const auto text = ReadAll(path);
+  const auto text = ReadFileWhole(path);
   return text ? Parse(*text) : ProfileFile();
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "core/PlayList.h"
 #include "tests/core/ScratchFolder.h"
@@ -110,6 +111,16 @@ TEST(ReadPlayList, AFileThatCannotBeReadGivesFalseAndChangesNothing) {
   std::vector<DemoEntry> play_list;
   EXPECT_FALSE(ReadPlayList(folder / "missing.cfg", demo_list, play_list));
   EXPECT_FALSE(ReadPlayList(folder.path(), demo_list, play_list));
+  EXPECT_EQ(Names(demo_list), std::vector<std::string>{"a"});
+  EXPECT_TRUE(play_list.empty());
+}
+
+TEST(ReadPlayList, AFifoWithoutWriterReadsAsEmptyInsteadOfBlocking) {
+  ScratchFolder folder;
+  ASSERT_EQ(::mkfifo((folder / "pipe.cfg").c_str(), 0600), 0);
+  std::vector<DemoEntry> demo_list = Entries({"a"});
+  std::vector<DemoEntry> play_list;
+  EXPECT_TRUE(ReadPlayList(folder / "pipe.cfg", demo_list, play_list));
   EXPECT_EQ(Names(demo_list), std::vector<std::string>{"a"});
   EXPECT_TRUE(play_list.empty());
 }
