@@ -24,7 +24,8 @@ class DemoListModel : public QAbstractTableModel {
   ListKind Kind() const { return kind_; }
   const DemoList& Entries() const { return entries_; }
   // The rows themselves, for code that keeps a reference to them. Changes made
-  // through it must happen inside Edit, so the views learn of them.
+  // through it must happen inside Edit (or between BeginEdit and EndEdit), so
+  // the views learn of them.
   DemoList& Storage() { return entries_; }
 
   // Replaces all rows; views lose their selection.
@@ -33,10 +34,14 @@ class DemoListModel : public QAbstractTableModel {
   // differ (one reset, whatever the number of rows changed).
   template <class Change>
   void Edit(Change&& change) {
-    beginResetModel();
+    BeginEdit();
     change(entries_);
-    endResetModel();
+    EndEdit();
   }
+  // Edit in two halves, for a change that another object makes through
+  // Storage and that may not happen at all.
+  void BeginEdit() { beginResetModel(); }
+  void EndEdit() { endResetModel(); }
   // Gives row `row` the caption `name` and moves it to its sorted place,
   // keeping the views' selection and current entry on the rows they were on.
   void RenameSorted(int row, const std::string& name);

@@ -28,10 +28,19 @@ void TForm1::SavePlayList1Click() {
   commands_->SavePlayList();
 }
 
+// The lists change only when a file was chosen: a cancelled dialog leaves
+// them, their selections and their scrolling as they were.
 void TForm1::LoadPlayList1Click() {
-  demo_model_->Edit([&](DemoList&) {
-    play_model_->Edit([&](DemoList&) { commands_->LoadPlayList([this] { RelistDirectory(); }); });
+  bool relisted = false;
+  commands_->LoadPlayList([&] {
+    demo_model_->BeginEdit();
+    play_model_->BeginEdit();
+    RelistDirectory();
+    relisted = true;
   });
+  if (!relisted) return;
+  play_model_->EndEdit();
+  demo_model_->EndEdit();
 }
 
 void TForm1::loopdemos1Click() { settings_.loop_demos = Item("Loopdemos1")->isChecked(); }

@@ -31,6 +31,7 @@ class KeysTest : public WindowTest {
 
 TEST_F(KeysTest, PlayListKeysDoNothingWhileThePlayListIsEmpty) {
   Window().ListView1->CurrentView()->setFocus();
+  Select(Window().ListView1, {"a", "b"});
   for (const char* key : {"Ctrl+P", "Ctrl+Q", "Ctrl+T", "Ctrl+S"}) Key(&Window(), QKeySequence(key));
   EXPECT_TRUE(processes_.started.empty());
   EXPECT_TRUE(files_.asked.empty());
@@ -39,6 +40,8 @@ TEST_F(KeysTest, PlayListKeysDoNothingWhileThePlayListIsEmpty) {
   Key(&Window(), QKeySequence("Ctrl+L"));  // cancelled: nothing changes
   ASSERT_EQ(files_.asked.size(), 1u);
   EXPECT_EQ(files_.asked[0].preset_name, "demos.cfg");
+  EXPECT_EQ(Window().ListView1->SelectedRows(), (std::vector<std::size_t>{0, 1}));
+  EXPECT_EQ(Window().StatusText(0), "Demo List: 2 demo(s) selected");
 }
 
 TEST_F(KeysTest, PlayKeysWorkWithAPlayListAndPlayAndExitCloses) {
