@@ -45,7 +45,7 @@ bool DeleteSelectedDemos(MessageBoxes& boxes, const std::string& q3a_dir,
   }
   const std::string dir = GameDemoDir(q3a_dir);
   for (const std::size_t row : selected_rows) {
-    if (row < demo_list.size()) ::unlink(DemoFilePath(dir, demo_list[row]).c_str());
+    if (row < demo_list.size()) ::unlink(DemoFilePath(dir, demo_list[row].demo_name).c_str());
   }
   return true;
 }
@@ -59,8 +59,7 @@ bool RenameDemo(const std::string& q3a_dir, const std::string& map_description_d
                 const std::string& old_name, const std::string& new_name) {
   if (!IsValidDemoName(new_name)) return false;
   const std::string dir = GameDemoDir(q3a_dir);
-  if (!RenameWithoutReplacing(DemoFilePath(dir, DemoEntry{old_name, {}, {}}),
-                              DemoFilePath(dir, DemoEntry{new_name, {}, {}}))) {
+  if (!RenameWithoutReplacing(DemoFilePath(dir, old_name), DemoFilePath(dir, new_name))) {
     return false;
   }
   // The description follows when there is one and its new name is free.

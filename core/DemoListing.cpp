@@ -150,8 +150,8 @@ std::string FormatClock(std::uint32_t seconds) {
   return text;
 }
 
-std::string DemoFilePath(const std::string& dir, const DemoEntry& entry) {
-  return dir + "/" + entry.demo_name + std::string(kDemoExtension);
+std::string DemoFilePath(const std::string& dir, const std::string& demo_name) {
+  return dir + "/" + demo_name + std::string(kDemoExtension);
 }
 
 bool DemoNameLess(const std::string& a, const std::string& b) {

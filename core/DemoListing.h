@@ -24,8 +24,8 @@ std::uint32_t EstimateSeconds(std::uint64_t size_in_bytes);
 // "HH:MM:SS"; hours past 99 are written in full.
 std::string FormatClock(std::uint32_t seconds);
 
-// dir + "/" + entry.demo_name + ".dm3": the path of an entry's demo file.
-std::string DemoFilePath(const std::string& dir, const DemoEntry& entry);
+// dir + "/" + demo_name + ".dm3": the path of a demo's file.
+std::string DemoFilePath(const std::string& dir, const std::string& demo_name);
 
 // The demo list's order: the user's collation (LC_COLLATE), letter case
 // significant, with byte order breaking ties so distinct names never compare equal.

@@ -60,9 +60,8 @@ TEST(DemoListing, MapNameFromTheFirst200Bytes) {
 }
 
 TEST(DemoListing, DemoPathAndStatusTexts) {
-  EXPECT_EQ(DemoFilePath("/q3/baseq3/demos", DemoEntry{"my demo", "q3dm1", "00:00:01"}),
-            "/q3/baseq3/demos/my demo.dm3");
-  EXPECT_EQ(DemoFilePath("/d", DemoEntry{}), "/d/.dm3");
+  EXPECT_EQ(DemoFilePath("/q3/baseq3/demos", "my demo"), "/q3/baseq3/demos/my demo.dm3");
+  EXPECT_EQ(DemoFilePath("/d", ""), "/d/.dm3");
   EXPECT_EQ(DemoListStatus(0), "Demo List: 0 demo(s) selected");
   EXPECT_EQ(PlayListStatus(12), "Play List: 12 demo(s) selected");
 }
