@@ -122,13 +122,6 @@ std::optional<std::size_t> ReorderPlayList(DemoList& play_list,
   return *target;
 }
 
-std::size_t InsertSorted(DemoList& demo_list, DemoEntry entry) {
-  const auto row =
-      std::upper_bound(demo_list.begin(), demo_list.end(), entry, NameLess) - demo_list.begin();
-  demo_list.insert(demo_list.begin() + row, std::move(entry));
-  return static_cast<std::size_t>(row);
-}
-
 std::size_t RenameInSortedList(DemoList& demo_list, std::size_t row, std::string demo_name) {
   if (row >= demo_list.size()) return row;
   const auto entry = demo_list.begin() + static_cast<std::ptrdiff_t>(row);

@@ -55,10 +55,6 @@ std::optional<std::size_t> ReorderPlayList(DemoList& play_list,
                                            std::span<const std::size_t> selected_rows,
                                            std::optional<std::size_t> target);
 
-// Inserts one entry into the sorted demo list at its sorted place (after any
-// entry that sorts the same) and gives its row.
-std::size_t InsertSorted(DemoList& demo_list, DemoEntry entry);
-
 // Gives the entry at `row` the name `demo_name` and moves it to its sorted
 // place among the others, as after a rename. Gives its new row; a row out of
 // range changes nothing and is given back as it was.

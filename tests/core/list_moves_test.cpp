@@ -172,24 +172,6 @@ TEST(MoveToDemoList, MatchesMovingOneAtATimeAndKeepsTheOtherRowsTrackable) {
   }
 }
 
-TEST(InsertSorted, FindsThePlaceAmongTheOthers) {
-  const struct {
-    const char* list;
-    const char* name;
-    std::size_t row;
-    const char* after;
-  } cases[] = {
-      {"", "a", 0, "a"},        {"b d", "a", 0, "a b d"}, {"b d", "c", 1, "b c d"},
-      {"b d", "e", 2, "b d e"}, {"b d", "B", 0, "B b d"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    DemoList demo = Entries(c.list);
-    EXPECT_EQ(InsertSorted(demo, Entries(c.name).front()), c.row);
-    EXPECT_EQ(Names(demo), c.after);
-  }
-}
-
 TEST(RenameInSortedList, MovesTheRenamedEntryToItsPlace) {
   const struct {
     std::size_t row;
