@@ -5,8 +5,8 @@
 namespace kv {
 
 std::optional<std::int32_t> ParseDecimal(std::string_view text) {
-  const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
-  if (digits.empty() || digits.front() < '0' || digits.front() > '9') return std::nullopt;
+  // from_chars takes exactly an optional minus and digits, and reports a value
+  // out of range; an empty text or a lone minus is no number.
   std::int32_t value = 0;
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value);
