@@ -94,23 +94,24 @@ DemoInfo ScanDemoBytes(std::string_view bytes) {
       break;
     }
     if (s[0] == 'c') continue;
+    // A marker's value is the string after it; the walk moves past both.
+    const auto take_next = [&] {
+      const std::string_view value = StringAt(bytes, next);
+      pos = next + value.size() + 1;
+      return value;
+    };
     if (s == kSystemInfoMarker && next < bytes.size() && bytes[next] == '\\') {
-      system_info = StringAt(bytes, next);
-      pos = next + system_info.size() + 1;
+      system_info = take_next();
       continue;
     }
     if (s == kMusicMarker && !have_music) {
-      const std::string_view music = StringAt(bytes, next);
-      info.music = music;
+      info.music = take_next();
       have_music = true;
-      pos = next + music.size() + 1;
       continue;
     }
     if (s == kMessageMarker && !have_long_name) {
-      const std::string_view long_name = StringAt(bytes, next);
-      info.real_map_name = long_name;
+      info.real_map_name = take_next();
       have_long_name = true;
-      pos = next + long_name.size() + 1;
       continue;
     }
     if (s.size() <= kShortStringLength) continue;
