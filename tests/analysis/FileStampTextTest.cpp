@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/analysis/LocalTime.h"
+
 namespace kv {
 namespace {
 
@@ -32,16 +34,9 @@ TEST(SizeText, UsesTheGivenDecimalSeparator) {
   EXPECT_EQ(SizeText(1048575, ","), "1023 KB");
 }
 
+// A time on 29 February 2024, local time.
 std::time_t LocalTime(int hour, int minute, int second) {
-  std::tm local{};
-  local.tm_year = 2024 - 1900;
-  local.tm_mon = 1;
-  local.tm_mday = 29;
-  local.tm_hour = hour;
-  local.tm_min = minute;
-  local.tm_sec = second;
-  local.tm_isdst = -1;
-  return std::mktime(&local);
+  return test::LocalTime(2024, 2, 29, hour, minute, second);
 }
 
 TEST(RecordedText, ShortDateAndLongTimeInTheLocaleWithTwoSecondSteps) {

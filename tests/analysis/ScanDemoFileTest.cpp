@@ -15,6 +15,7 @@
 #include "analysis/FileStampText.h"
 #include "analysis/InfoText.h"
 #include "analysis/Roster.h"
+#include "tests/analysis/LocalTime.h"
 
 namespace kv {
 namespace {
@@ -22,6 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using test::LocalTime;
 
 const std::string kDataDir = KV_TEST_DATA_DIR;
 
@@ -46,18 +48,6 @@ class ScanDemoFile : public ::testing::Test {
 
   fs::path dir_;
 };
-
-std::time_t LocalTime(int year, int month, int day, int hour, int minute, int second) {
-  std::tm local{};
-  local.tm_year = year - 1900;
-  local.tm_mon = month - 1;
-  local.tm_mday = day;
-  local.tm_hour = hour;
-  local.tm_min = minute;
-  local.tm_sec = second;
-  local.tm_isdst = -1;
-  return std::mktime(&local);
-}
 
 TEST_F(ScanDemoFile, FullMatchDemo) {
   const DemoInfo info = ScanDemo(kDataDir + "/full_match.dm3");
