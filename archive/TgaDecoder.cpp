@@ -37,6 +37,8 @@ struct Header {
   std::uint8_t pixel_bits;
   std::uint8_t descriptor;
 
+  int Kind() const { return image_type & ~kRunLength; }  // colour-mapped, true colour or grey
+  bool RunLength() const { return (image_type & kRunLength) != 0; }
   int AlphaBits() const { return descriptor & 0x0F; }
   bool RightToLeft() const { return (descriptor & 0x10) != 0; }
   bool TopToBottom() const { return (descriptor & 0x20) != 0; }
@@ -89,8 +91,7 @@ bool IsColourDepth(int bits) { return bits == 15 || bits == 16 || bits == 24 || 
 class PixelFormat {
  public:
   PixelFormat(const Header& header, ByteReader& reader) : header_(header) {
-    const int kind = header.image_type & ~kRunLength;
-    kind_ = kind;
+    const int kind = header.Kind();
     bytes_ = (header.pixel_bits + 7) / 8;
     if (header.colour_map_type > 1) Fail("unknown colour map type " + std::to_string(header.colour_map_type));
     if (kind == kColourMapped) {
@@ -111,7 +112,7 @@ class PixelFormat {
   int Bytes() const { return bytes_; }
 
   std::uint32_t Convert(const std::uint8_t* p) const {
-    switch (kind_) {
+    switch (header_.Kind()) {
       case kColourMapped: {
         const std::uint32_t index = bytes_ == 1 ? p[0] : Le16(p);
         if (index < header_.map_first || index - header_.map_first >= palette_.size())
@@ -138,7 +139,6 @@ class PixelFormat {
   }
 
   const Header& header_;
-  int kind_ = 0;
   int bytes_ = 0;
   std::vector<std::uint32_t> palette_;
 };
@@ -186,8 +186,7 @@ Picture DecodeTga(std::span<const std::uint8_t> data) {
   ByteReader reader(data);
   const Header header = ReadHeader(reader.Take(kHeaderSize));
 
-  const int kind = header.image_type & ~kRunLength;
-  const bool run_length = (header.image_type & kRunLength) != 0;
+  const int kind = header.Kind();
   if (header.image_type == 0) Fail("the file holds no image data");
   if (kind != kColourMapped && kind != kTrueColour && kind != kGrey)
     Fail("image type " + std::to_string(header.image_type) + " is not supported");
@@ -200,7 +199,7 @@ Picture DecodeTga(std::span<const std::uint8_t> data) {
   const PixelFormat format(header, reader);
 
   // The least data the pixels can take; checked before the picture is allocated.
-  const std::int64_t least = run_length ? (pixel_count + 127) / 128 * (1 + format.Bytes())
+  const std::int64_t least = header.RunLength() ? (pixel_count + 127) / 128 * (1 + format.Bytes())
                                         : pixel_count * format.Bytes();
   if (static_cast<std::uint64_t>(least) > reader.Remaining()) Fail("the file is truncated");
 
@@ -208,7 +207,7 @@ Picture DecodeTga(std::span<const std::uint8_t> data) {
   picture.width = header.width;
   picture.height = header.height;
   picture.pixels.resize(static_cast<std::size_t>(pixel_count));
-  if (run_length) {
+  if (header.RunLength()) {
     ReadRunLength(reader, format, picture.pixels);
   } else {
     ReadRaw(reader, format, picture.pixels);
