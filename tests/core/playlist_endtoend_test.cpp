@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <iomanip>
 #include <sstream>
 
 #include "core/PlayListCommands.h"
@@ -47,6 +48,25 @@ class SpawningStarter : public ProcessStarter {
  private:
   pid_t pid_ = -1;
 };
+
+// The command line and working directory of a desktop entry, for entries whose
+// words need no escapes: quotes only group.
+struct DesktopCommand {
+  std::vector<std::string> words;
+  std::string working_dir;
+};
+
+DesktopCommand ReadDesktopCommand(const std::string& path) {
+  DesktopCommand command;
+  std::istringstream entry(test::ReadWhole(path));
+  for (std::string line; std::getline(entry, line);) {
+    if (line.starts_with("Path=")) command.working_dir = line.substr(5);
+    if (!line.starts_with("Exec=")) continue;
+    std::istringstream words(line.substr(5));
+    for (std::string word; words >> std::quoted(word);) command.words.push_back(word);
+  }
+  return command;
+}
 
 class PlayListEndToEndTest : public ::testing::Test {
  protected:
@@ -126,8 +146,11 @@ TEST_F(PlayListEndToEndTest, AShortcutPlaysTheListLastWritten) {
   ASSERT_EQ(starter.Wait(), 0);
   TakeLog();
 
-  // What the shortcut runs: the game with "+exec ~demos" in its folder.
-  ASSERT_TRUE(starter.StartDetached(game / "quake3", {"+exec", "~demos"}, game.path()));
+  // Run what the shortcut holds: its command line in its working directory.
+  const DesktopCommand shortcut = ReadDesktopCommand(desktop / "q3.desktop");
+  ASSERT_FALSE(shortcut.words.empty());
+  const std::vector<std::string> arguments(shortcut.words.begin() + 1, shortcut.words.end());
+  ASSERT_TRUE(starter.StartDetached(shortcut.words[0], arguments, shortcut.working_dir));
   ASSERT_EQ(starter.Wait(), 0);
   EXPECT_EQ(TakeLog(), (Lines{"exec ~demos.cfg", "timedemo 0", "demo b", "demo c", "exit"}));
 }
