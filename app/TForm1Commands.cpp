@@ -8,25 +8,17 @@
 
 namespace kv {
 
-void TForm1::Play1Click() {
-  if (play_model_->Entries().empty()) return;
-  commands_->LaunchGame();
-}
+// The enabling rules keep the commands of an empty play list, and the demo
+// list's commands that need a selection, from running at all.
+void TForm1::Play1Click() { commands_->LaunchGame(); }
 
 void TForm1::PlayListandExitKinoreelCreator1Click() {
-  if (play_model_->Entries().empty()) return;
   if (commands_->LaunchGame()) close();
 }
 
-void TForm1::CreateShortcutforPlayList1Click() {
-  if (play_model_->Entries().empty()) return;
-  commands_->CreateShortcut();
-}
+void TForm1::CreateShortcutforPlayList1Click() { commands_->CreateShortcut(); }
 
-void TForm1::SavePlayList1Click() {
-  if (play_model_->Entries().empty()) return;
-  commands_->SavePlayList();
-}
+void TForm1::SavePlayList1Click() { commands_->SavePlayList(); }
 
 // The lists change only when a file was chosen: a cancelled dialog leaves
 // them, their selections and their scrolling as they were.
@@ -75,15 +67,12 @@ void TForm1::SetDemoDirectorybaseq3demosisactive1Click() {
 }
 
 void TForm1::Delete1Click() {
-  const std::vector<std::size_t> selected = ListView1->SelectedRows();
-  if (selected.empty()) return;
-  if (DeleteSelectedDemos(*services_.messages, settings_.q3a_dir, demo_model_->Entries(), selected))
+  if (DeleteSelectedDemos(*services_.messages, settings_.q3a_dir, demo_model_->Entries(),
+                          ListView1->SelectedRows()))
     RefreshDemoList();
 }
 
-void TForm1::Rename1Click() {
-  if (ListView1->SelectedCount() == 1) ListView1->EditFirstSelected();
-}
+void TForm1::Rename1Click() { ListView1->EditFirstSelected(); }
 
 void TForm1::SelectAll1Click() { ListView1->SelectAll(); }
 void TForm1::SelectAll2Click() { ListView2->SelectAll(); }
