@@ -6,6 +6,7 @@
 #include "archive/Unzip.h"
 #include "archive/ZipRead.h"
 #include "tests/archive/ArchiveTestSupport.h"
+#include "tests/archive/LegacyStreamWriters.h"
 #include "tests/archive/UnzipTestSupport.h"
 #include "tests/archive/ZipWriter.h"
 
@@ -186,11 +187,16 @@ TEST(UnzipTest, DeflatedInputLimitsAndMalformedStreams) {
   // Blocks are not cut at the declared end, so a few bytes short still complete;
   // reading stops once more than the declared size + 2 was read. A size beyond
   // the end of the file is harmless as long as the stream ends before it.
+  // Blocks start at the data: the block that holds the stream's end is still
+  // read when the bytes read so far are exactly the declared size + 2.
+  const std::size_t before_last_block = (deflated.size() - 1) / 2048 * 2048;
   struct Case {
     std::size_t declared;
     int expected;
   } cases[] = {{deflated.size(), 0},
                {deflated.size() - 1, 0},
+               {before_last_block - 2, 0},
+               {before_last_block - 3, kUnzipInputError},
                {deflated.size() / 2, kUnzipInputError},
                {deflated.size() + 100000, 0}};
   for (const Case& c : cases) {
@@ -209,42 +215,24 @@ TEST(UnzipTest, DeflatedInputLimitsAndMalformedStreams) {
   EXPECT_EQ(kUnzipInputError, Extract(dir / "c.zip", 0, size).result);
 }
 
-// LSB-first bit writer for hand-made DEFLATE streams.
-class BitWriter {
- public:
-  void Bits(std::uint32_t value, int count) {
-    for (int i = 0; i < count; ++i) Bit((value >> i) & 1);
-  }
-  void Code(std::uint32_t code, int length) {  // Huffman codes go most significant bit first
-    for (int i = length - 1; i >= 0; --i) Bit((code >> i) & 1);
-  }
-  std::string bytes() const { return bytes_; }
-
- private:
-  void Bit(std::uint32_t bit) {
-    if (count_ % 8 == 0) bytes_ += '\0';
-    bytes_.back() = static_cast<char>(bytes_.back() | (bit << (count_ % 8)));
-    ++count_;
-  }
-  std::string bytes_;
-  int count_ = 0;
-};
-
 TEST(UnzipTest, DistancesBeforeTheFirstOutputByteProduceZeros) {
-  BitWriter w;
-  w.Bits(1, 1);           // final block
-  w.Bits(1, 2);           // fixed codes
-  w.Code(0b0000001, 7);   // length 3 (code 257)
-  w.Code(0, 5);           // distance 1, before the first byte
-  w.Code(0x30 + 'A', 8);  // literal 'A'
-  w.Code(0b0000010, 7);   // length 4 (code 258)
-  w.Code(4, 5);           // distance 5 or 6 (code 4), one extra bit
-  w.Bits(1, 1);           // distance 6: from two bytes before the first
-  w.Code(0, 7);           // end of block
+  test::BitWriter w;
+  w.Put(1, 1);               // final block
+  w.Put(1, 2);               // fixed codes
+  w.PutCode(0b0000001, 7);   // length 3 (code 257)
+  w.PutCode(0, 5);           // distance 1, before the first byte
+  w.PutCode(0x30 + 'A', 8);  // literal 'A'
+  w.PutCode(0b0000010, 7);   // length 4 (code 258)
+  w.PutCode(4, 5);           // distance 5 or 6 (code 4), one extra bit
+  w.Put(1, 1);               // distance 6: from two bytes before the first
+  w.PutCode(0, 7);           // end of block
+  const test::Bytes stream = w.Finish();
   const std::string expected("\0\0\0A\0\0\0\0", 8);
 
   ScratchDir dir;
-  ZipWriter().Add({.name = "z", .data = expected, .method = 8, .payload = w.bytes()}).WriteTo(dir / "a.zip");
+  ZipWriter()
+      .Add({.name = "z", .data = expected, .method = 8, .payload = std::string(stream.begin(), stream.end())})
+      .WriteTo(dir / "a.zip");
   const Extracted out = Extract(dir / "a.zip", 0, 8);
   EXPECT_EQ(0, out.result);
   KV_EXPECT_SAME_BYTES(expected, out.bytes);
