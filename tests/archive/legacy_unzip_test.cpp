@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "archive/Unzip.h"
+#include "tests/archive/ArchiveTestSupport.h"
 #include "tests/archive/LegacyStreamWriters.h"
 #include "tests/archive/UnzipTestSupport.h"
 #include "tests/archive/ZipWriter.h"
@@ -23,7 +23,7 @@ class LegacyUnzipTest : public UnzipHooksTest {
  protected:
   // Writes a one-member archive and gives its path.
   std::string Archive(const std::string& name, ZipMember member) {
-    const std::string path = ::testing::TempDir() + "legacy_" + name + ".zip";
+    const std::string path = dir_ / (name + ".zip");
     ZipWriter().Add(std::move(member)).WriteTo(path);
     return path;
   }
@@ -43,11 +43,8 @@ class LegacyUnzipTest : public UnzipHooksTest {
     for (int b = 0; b < 256; ++b) followers[b] = {'e', ' ', 't', 'a', 's', 'r', 'o'};
     return Member(static_cast<std::uint16_t>(1 + factor), data, ReduceOuter(inner.bytes(), followers));
   }
-  // Info-ZIP as a second opinion on what the writers make; skipped without it.
-  static void ExpectInfoZipAccepts(const std::string& path) {
-    if (std::system("command -v unzip >/dev/null 2>&1") != 0) return;
-    EXPECT_EQ(std::system(("unzip -tqq '" + path + "' >/dev/null 2>&1").c_str()), 0) << path;
-  }
+
+  ScratchDir dir_;
 };
 
 TEST_F(LegacyUnzipTest, ExtractsTheSamplesMadeByOtherTools) {
@@ -89,7 +86,7 @@ TEST_F(LegacyUnzipTest, ExtractsWrittenMembersOfEveryMethod) {
     const Extracted out = Extract(path, 0, static_cast<std::int32_t>(text.size()));
     EXPECT_EQ(out.result, kUnzipOk);
     KV_EXPECT_SAME_BYTES(AsString(text), out.bytes);
-    if (c.info_zip_reads) ExpectInfoZipAccepts(path);
+    if (c.info_zip_reads) ExpectUnzipTestPasses(path);
   }
 }
 
