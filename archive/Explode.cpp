@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "archive/LegacyMethods.h"
+#include "archive/SlidingWindow.h"
 #include "archive/Unzip.h"
 
 namespace kv::unzip_detail {
 namespace {
 
 constexpr int kMaxCodeLength = 16;
-constexpr std::int32_t kWindowMask = kWindowSize - 1;
 constexpr std::int32_t kLargeInput = 200000;  // above this, distances get a wider table
 
 class ShannonFanoTree {
@@ -115,6 +115,7 @@ class Exploder {
  public:
   explicit Exploder(ExtractionStream& stream)
       : stream_(stream),
+        output_(stream),
         large_dictionary_((stream.flags & 2) != 0),
         literal_tree_present_((stream.flags & 4) != 0),
         minimum_match_(literal_tree_present_ ? 3 : 2) {}
@@ -126,13 +127,13 @@ class Exploder {
       return kUnzipBadData;
     }
     const int low_distance_bits = large_dictionary_ ? 7 : 6;
-    while (produced_ < stream_.uncompressed_size) {
+    while (output_.produced() < stream_.uncompressed_size) {
       if (stream_.abort_requested) return kUnzipAborted;
       if (stream_.input_exhausted) return kUnzipInputError;
       if (stream_.GetBits(1) == 1) {
         const int literal = literal_tree_present_ ? literals_.Decode(stream_)
                                                   : static_cast<int>(stream_.GetBits(8));
-        if (!Put(static_cast<std::uint8_t>(literal))) return kDestinationFull;
+        if (!output_.Put(static_cast<std::uint8_t>(literal))) return kDestinationFull;
         continue;
       }
       std::int32_t distance = static_cast<std::int32_t>(stream_.GetBits(low_distance_bits));
@@ -140,36 +141,22 @@ class Exploder {
       std::int32_t length = lengths_.Decode(stream_);
       if (length == 63) length += static_cast<std::int32_t>(stream_.GetBits(8));
       length += minimum_match_;
-      // Places before the first output byte read as zeros from the zero-filled window.
-      while (length-- > 0 && produced_ < stream_.uncompressed_size) {
-        if (!Put(stream_.window[(position_ - distance - 1) & kWindowMask])) return kDestinationFull;
+      while (length-- > 0 && output_.produced() < stream_.uncompressed_size) {
+        if (!output_.Put(output_.Back(distance + 1))) return kDestinationFull;
       }
     }
-    return Flush() ? kUnzipOk : kDestinationFull;
+    return output_.Finish() ? kUnzipOk : kDestinationFull;
   }
 
  private:
-  bool Put(std::uint8_t c) {
-    stream_.window[position_++] = c;
-    ++produced_;
-    return position_ < kWindowSize || Flush();
-  }
-
-  bool Flush() {
-    const std::int32_t size = position_;
-    position_ &= kWindowMask;
-    return size == 0 || stream_.HandOver(stream_.window, size);
-  }
-
   ExtractionStream& stream_;
+  SlidingWindow output_;
   const bool large_dictionary_;
   const bool literal_tree_present_;
   const int minimum_match_;
   ShannonFanoTree literals_;
   ShannonFanoTree lengths_;
   ShannonFanoTree distances_;
-  std::int32_t position_ = 0;
-  std::int32_t produced_ = 0;
 };
 
 }  // namespace

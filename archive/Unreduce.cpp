@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "archive/LegacyMethods.h"
+#include "archive/SlidingWindow.h"
 #include "archive/Unzip.h"
 
 namespace kv::unzip_detail {
@@ -22,7 +23,6 @@ namespace {
 
 constexpr std::uint8_t kMarker = 144;
 constexpr int kMaxFollowers = 64;
-constexpr std::int32_t kWindowMask = kWindowSize - 1;
 
 // Bits of an index into a follower set of n bytes (n from 1 to 63).
 int IndexBits(int n) {
@@ -34,16 +34,16 @@ int IndexBits(int n) {
 class Unreducer {
  public:
   Unreducer(ExtractionStream& stream, int factor)
-      : stream_(stream), factor_(factor), length_mask_(0xFF >> factor) {}
+      : stream_(stream), output_(stream), factor_(factor), length_mask_(0xFF >> factor) {}
 
   void Run() {
     ReadFollowerSets();
     std::uint8_t last = 0;
-    while (produced_ < stream_.uncompressed_size && !stream_.input_exhausted) {
+    while (output_.produced() < stream_.uncompressed_size && !stream_.input_exhausted) {
       last = NextInnerByte(last);
       Expand(last);
     }
-    FlushWindow();
+    output_.Finish();
   }
 
  private:
@@ -97,28 +97,18 @@ class Unreducer {
     }
   }
 
-  // Copies length bytes from distance back; places before the first output
-  // byte read as zeros from the zero-filled window.
   void Copy(std::int32_t distance, std::int32_t length) {
-    while (length-- > 0 && produced_ < stream_.uncompressed_size) {
-      Put(stream_.window[(position_ - distance) & kWindowMask]);
-    }
+    while (length-- > 0) Put(output_.Back(distance));
   }
 
+  // Output ends at the uncompressed size. What the destination cannot take is
+  // dropped; the CRC still sees it.
   void Put(std::uint8_t c) {
-    if (produced_ >= stream_.uncompressed_size) return;
-    stream_.window[position_++] = c;
-    ++produced_;
-    if (position_ == kWindowSize) FlushWindow();
-  }
-
-  // What the destination cannot take is dropped; the CRC still sees it.
-  void FlushWindow() {
-    if (position_ > 0) stream_.HandOver(stream_.window, position_);
-    position_ &= kWindowMask;
+    if (output_.produced() < stream_.uncompressed_size) output_.Put(c);
   }
 
   ExtractionStream& stream_;
+  SlidingWindow output_;
   const int factor_;
   const int length_mask_;
   std::array<std::uint8_t, 256 * kMaxFollowers> followers_{};
@@ -126,8 +116,6 @@ class Unreducer {
   State state_ = State::kPlain;
   int code_ = 0;
   std::int32_t length_ = 0;
-  std::int32_t position_ = 0;
-  std::int32_t produced_ = 0;
 };
 
 }  // namespace
