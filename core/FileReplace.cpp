@@ -32,6 +32,8 @@ mode_t ModeForNewFile() {
   return 0666 & ~mask;
 }
 
+}  // namespace
+
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
@@ -43,8 +45,6 @@ bool WriteAll(int fd, std::string_view bytes) {
   }
   return true;
 }
-
-}  // namespace
 
 void ReplaceFileWhole(const std::string& path, std::string_view bytes) {
   const std::string target = ResolvedTarget(path);

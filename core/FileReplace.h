@@ -1,6 +1,7 @@
 #pragma once
 
-// Replacing a file whole without ever leaving a half-written one behind.
+// Replacing a file whole without ever leaving a half-written one behind, and
+// the plain write loop beneath it.
 
 #include <string>
 #include <string_view>
@@ -14,5 +15,9 @@ namespace kv {
 // Throws std::runtime_error naming path when the file cannot be written; path
 // is then left as it was and no temporary file remains.
 void ReplaceFileWhole(const std::string& path, std::string_view bytes);
+
+// Writes all of bytes to the open file fd, going on after short and
+// interrupted writes. False on an error, which errno then tells.
+bool WriteAll(int fd, std::string_view bytes);
 
 }  // namespace kv

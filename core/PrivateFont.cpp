@@ -7,20 +7,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <string_view>
+
+#include "core/FileReplace.h"
 
 namespace kv {
 namespace {
-
-bool WriteAll(int fd, const std::vector<std::uint8_t>& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 bool HoldsExactly(const std::string& path, const std::vector<std::uint8_t>& data) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -47,7 +39,8 @@ bool HoldsExactly(const std::string& path, const std::vector<std::uint8_t>& data
 bool CreateWith(const std::string& path, const std::vector<std::uint8_t>& data) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return false;
-  const bool written = WriteAll(fd, data);
+  const bool written =
+      WriteAll(fd, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
   if (::close(fd) != 0 || !written) {
     ::unlink(path.c_str());
     return false;
