@@ -5,8 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "archive/LittleEndian.h"
+
 namespace kv {
 namespace {
+
+using archive_detail::ReadU16;
 
 constexpr std::size_t kHeaderSize = 18;
 
@@ -19,10 +23,6 @@ enum ImageType : std::uint8_t {
 
 [[noreturn]] void Fail(const std::string& why) {
   throw std::runtime_error("Cannot read the TGA picture: " + why + ".");
-}
-
-std::uint16_t Le16(const std::uint8_t* p) {
-  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
 }
 
 struct Header {
@@ -45,8 +45,8 @@ struct Header {
 };
 
 Header ReadHeader(const std::uint8_t* p) {
-  return Header{p[0],         p[1],         p[2],         Le16(p + 3), Le16(p + 5), p[7],
-                Le16(p + 12), Le16(p + 14), p[16],        p[17]};
+  return Header{p[0], p[1], p[2], ReadU16(p + 3), ReadU16(p + 5), p[7],
+                ReadU16(p + 12), ReadU16(p + 14), p[16], p[17]};
 }
 
 // Hands out the file's bytes in order; running out is a truncated file.
@@ -74,7 +74,7 @@ std::uint32_t ColourValue(const std::uint8_t* p, int bits, bool top_bit_is_alpha
   switch (bits) {
     case 15:
     case 16: {
-      const std::uint32_t v = Le16(p);
+      const std::uint32_t v = ReadU16(p);
       const std::uint32_t alpha = (bits == 16 && top_bit_is_alpha && !(v & 0x8000)) ? 0 : 255;
       return Argb(alpha, Expand5((v >> 10) & 31), Expand5((v >> 5) & 31), Expand5(v & 31));
     }
@@ -114,7 +114,7 @@ class PixelFormat {
   std::uint32_t Convert(const std::uint8_t* p) const {
     switch (header_.Kind()) {
       case kColourMapped: {
-        const std::uint32_t index = bytes_ == 1 ? p[0] : Le16(p);
+        const std::uint32_t index = bytes_ == 1 ? p[0] : ReadU16(p);
         if (index < header_.map_first || index - header_.map_first >= palette_.size())
           Fail("a colour index lies outside the colour map");
         return palette_[index - header_.map_first];
