@@ -84,7 +84,9 @@ class TForm1 : public QMainWindow {
   void BuildPopupMenu3();
   QAction* AddItem(QMenu* menu, const char* name, const char* caption,
                    const QKeySequence& key, void (TForm1::*handler)());
-  void AddViewItems(QMenu* menu, DemoListView* list, const char* names[4]);
+  void AddViewItems(QMenu* menu, DemoListView* list, const char* const names[4]);
+  void FinishPopupMenu(QMenu* menu, DemoListView* list, const char* const view_names[4],
+                       const char* properties_name, void (TForm1::*properties_handler)());
   void ApplyEnablingRules();
   QAction* Item(const char* name) const;
   void ApplyHints();

@@ -74,7 +74,7 @@ void TForm1::BuildMainMenu() {
   AddItem(help, "About2", "&About", {}, nullptr);
 }
 
-void TForm1::AddViewItems(QMenu* menu, DemoListView* list, const char* names[4]) {
+void TForm1::AddViewItems(QMenu* menu, DemoListView* list, const char* const names[4]) {
   static const char* const captions[4] = {"Big Icons", "Small Icons", "List", "Detailed List"};
   static const ListViewStyle styles[4] = {ListViewStyle::BigIcons, ListViewStyle::SmallIcons,
                                           ListViewStyle::List, ListViewStyle::Detailed};
@@ -92,6 +92,24 @@ void TForm1::AddViewItems(QMenu* menu, DemoListView* list, const char* names[4])
   }
 }
 
+// The tail both pop-up menus share: the view items, the default "Properties"
+// item, the enabling rules on opening, the menu's keys while its list has the
+// focus, and the menu itself on a right-click in the list.
+void TForm1::FinishPopupMenu(QMenu* menu, DemoListView* list, const char* const view_names[4],
+                             const char* properties_name, void (TForm1::*properties_handler)()) {
+  menu->addSeparator();
+  AddViewItems(menu, list, view_names);
+  menu->addSeparator();
+  menu->setDefaultAction(AddItem(menu, properties_name, "Properties", {}, properties_handler));
+  connect(menu, &QMenu::aboutToShow, this, &TForm1::ApplyEnablingRules);
+
+  list->addActions(menu->actions());
+  for (QAction* action : menu->actions()) action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  list->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(list, &QWidget::customContextMenuRequested, this,
+          [menu, list](const QPoint& at) { menu->popup(list->mapToGlobal(at)); });
+}
+
 void TForm1::BuildPopupMenu2() {
   PopupMenu2 = new QMenu(this);
   PopupMenu2->setObjectName("PopupMenu2");
@@ -103,21 +121,8 @@ void TForm1::BuildPopupMenu2() {
   PopupMenu2->addSeparator();
   AddItem(PopupMenu2, "RefreshList1", "Refresh List", QKeySequence(Qt::Key_F5),
           &TForm1::RefreshList1Click);
-  PopupMenu2->addSeparator();
-  const char* views[4] = {"BigIcons1", "SmallIcons1", "List1", "DetailedList1"};
-  AddViewItems(PopupMenu2, ListView1, views);
-  PopupMenu2->addSeparator();
-  QAction* properties =
-      AddItem(PopupMenu2, "properties1", "Properties", {}, &TForm1::properties1Click);
-  PopupMenu2->setDefaultAction(properties);
-  connect(PopupMenu2, &QMenu::aboutToShow, this, &TForm1::ApplyEnablingRules);
-
-  // The menu's keys work while the list has the focus.
-  ListView1->addActions(PopupMenu2->actions());
-  for (QAction* action : PopupMenu2->actions()) action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(ListView1, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { PopupMenu2->popup(ListView1->mapToGlobal(at)); });
+  static const char* const views[4] = {"BigIcons1", "SmallIcons1", "List1", "DetailedList1"};
+  FinishPopupMenu(PopupMenu2, ListView1, views, "properties1", &TForm1::properties1Click);
 }
 
 void TForm1::BuildPopupMenu3() {
@@ -125,20 +130,8 @@ void TForm1::BuildPopupMenu3() {
   PopupMenu3->setObjectName("PopupMenu3");
   AddItem(PopupMenu3, "Remove1", "Remove from Play List", {}, &TForm1::Remove1Click);
   AddItem(PopupMenu3, "SelectAll2", "Select All", QKeySequence("Ctrl+A"), &TForm1::SelectAll2Click);
-  PopupMenu3->addSeparator();
-  const char* views[4] = {"BigIcons2", "SmallIcons2", "List2", "DetailedList2"};
-  AddViewItems(PopupMenu3, ListView2, views);
-  PopupMenu3->addSeparator();
-  QAction* properties =
-      AddItem(PopupMenu3, "Properties2", "Properties", {}, &TForm1::Properties2Click);
-  PopupMenu3->setDefaultAction(properties);
-  connect(PopupMenu3, &QMenu::aboutToShow, this, &TForm1::ApplyEnablingRules);
-
-  ListView2->addActions(PopupMenu3->actions());
-  for (QAction* action : PopupMenu3->actions()) action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  ListView2->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(ListView2, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { PopupMenu3->popup(ListView2->mapToGlobal(at)); });
+  static const char* const views[4] = {"BigIcons2", "SmallIcons2", "List2", "DetailedList2"};
+  FinishPopupMenu(PopupMenu3, ListView2, views, "Properties2", &TForm1::Properties2Click);
 }
 
 // The enabling rules of all three menus. They run whenever a menu opens and
