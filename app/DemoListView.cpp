@@ -119,31 +119,17 @@ QAbstractItemView* DemoListView::CurrentView() const {
 }
 
 void DemoListView::SetStyle(ListViewStyle style) {
+  const bool had_focus = report_->hasFocus() || icons_->hasFocus();
   style_ = style;
-  const bool had_focus = CurrentView()->hasFocus() || report_->hasFocus() || icons_->hasFocus();
-  switch (style) {
-    case ListViewStyle::Detailed:
-      break;
-    case ListViewStyle::BigIcons:
-      icons_->setViewMode(QListView::IconMode);
-      icons_->setIconSize(QSize(32, 32));
-      icons_->setFlow(QListView::LeftToRight);
-      icons_->setWordWrap(true);
-      break;
-    case ListViewStyle::SmallIcons:
-      icons_->setViewMode(QListView::ListMode);
-      icons_->setIconSize(QSize(16, 16));
-      icons_->setFlow(QListView::LeftToRight);
-      icons_->setWordWrap(false);
-      break;
-    case ListViewStyle::List:
-      icons_->setViewMode(QListView::ListMode);
-      icons_->setIconSize(QSize(16, 16));
-      icons_->setFlow(QListView::TopToBottom);
-      icons_->setWordWrap(false);
-      break;
-  }
   if (style != ListViewStyle::Detailed) {
+    // Big icons wrap their captions under 32-pixel pictures; small icons and
+    // the list show 16-pixel pictures beside one-line captions, in rows or in
+    // columns.
+    const bool big = style == ListViewStyle::BigIcons;
+    icons_->setViewMode(big ? QListView::IconMode : QListView::ListMode);
+    icons_->setIconSize(big ? QSize(32, 32) : QSize(16, 16));
+    icons_->setFlow(style == ListViewStyle::List ? QListView::TopToBottom : QListView::LeftToRight);
+    icons_->setWordWrap(big);
     // Setting the view mode also resets these; entries stay in list order.
     icons_->setMovement(QListView::Static);
     icons_->setWrapping(true);
