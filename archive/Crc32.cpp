@@ -10,16 +10,6 @@ namespace kv::archive_detail {
 
 namespace {
 
-std::uint32_t TableCrc32(std::uint32_t crc, const std::uint8_t* data, std::size_t size) {
-  while (size > 0) {  // zlib takes at most 4 GiB per call
-    const auto piece = static_cast<uInt>(size < 0x40000000u ? size : 0x40000000u);
-    crc = static_cast<std::uint32_t>(crc32(crc, data, piece));
-    data += piece;
-    size -= piece;
-  }
-  return crc;
-}
-
 #if defined(__x86_64__)
 
 __attribute__((target("pclmul,sse4.1"))) inline __m128i Load(const std::uint8_t* p) {
@@ -97,7 +87,7 @@ std::uint32_t UpdateCrc32(std::uint32_t crc, const std::uint8_t* data, std::size
     size -= folded;
   }
 #endif
-  return TableCrc32(crc, data, size);
+  return static_cast<std::uint32_t>(crc32_z(crc, data, size));
 }
 
 }  // namespace kv::archive_detail
