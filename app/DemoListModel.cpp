@@ -27,12 +27,6 @@ DemoListModel::DemoListModel(ListKind kind, QObject* parent)
   icon_.addFile(":/pictures/demo-32.png", QSize(32, 32));
 }
 
-void DemoListModel::SetEntries(DemoList entries) {
-  beginResetModel();
-  entries_ = std::move(entries);
-  endResetModel();
-}
-
 void DemoListModel::RenameSorted(int row, const std::string& name) {
   if (row < 0 || std::size_t(row) >= entries_.size()) return;
   emit layoutAboutToBeChanged();

@@ -28,8 +28,6 @@ class DemoListModel : public QAbstractTableModel {
   // the views learn of them.
   DemoList& Storage() { return entries_; }
 
-  // Replaces all rows; views lose their selection.
-  void SetEntries(DemoList entries);
   // Changes the rows through `change`, then tells the views that all rows may
   // differ (one reset, whatever the number of rows changed).
   template <class Change>
