@@ -4,6 +4,8 @@
 #   tools/install-deps.sh            build, run and test
 #   tools/install-deps.sh fuzz       also clang's fuzzing runtime
 #   tools/install-deps.sh bench      also the peers the benchmarks compare with
+#   tools/install-deps.sh font       also fontTools, to draw the font again
+#   tools/install-deps.sh shot       also Xvfb and ImageMagick, for screenshots
 set -euo pipefail
 
 packages=(
@@ -12,7 +14,7 @@ packages=(
   zlib1g-dev libjpeg62-turbo-dev
   libsdl2-dev libsdl2-mixer-dev
   libgtest-dev libgmock-dev
-  zip unzip
+  zip unzip locales
 )
 for extra in "$@"; do
   case "$extra" in

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdlib>
 #include <filesystem>
 
 #include "tests/core/ScratchFolder.h"
@@ -104,17 +105,15 @@ TEST(DemoListing, ListsEveryDm3EntryInOrder) {
   EXPECT_EQ(ListDemoDirectory(dir.path()), expected);
 }
 
-// Switches LC_COLLATE to the first available of some common language
-// locales for the test's duration.
+// Switches LC_COLLATE to en_US.UTF-8 for the test's duration: the one the
+// build compiled into KV_TEST_LOCALES_DIR, else one the machine has.
 class LanguageCollation {
  public:
   LanguageCollation() : previous_(std::setlocale(LC_COLLATE, nullptr)) {
-    for (const char* name : {"en_US.UTF-8", "en_US.utf8", "de_DE.UTF-8", "en_GB.UTF-8"}) {
-      if (std::setlocale(LC_COLLATE, name) != nullptr) {
-        active_ = true;
-        return;
-      }
-    }
+    ::setenv("LOCPATH", KV_TEST_LOCALES_DIR, 1);  // glibc reads it at every setlocale
+    active_ = std::setlocale(LC_COLLATE, "en_US.UTF-8") != nullptr;
+    ::unsetenv("LOCPATH");
+    if (!active_) active_ = std::setlocale(LC_COLLATE, "en_US.UTF-8") != nullptr;
   }
   ~LanguageCollation() { std::setlocale(LC_COLLATE, previous_.c_str()); }
   bool active() const { return active_; }
