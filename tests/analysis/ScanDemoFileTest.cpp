@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -96,6 +97,21 @@ TEST_F(ScanDemoFile, SizeAndMidnightTimeComeFromTheFile) {
       ScanDemo(WriteFile("big.dm3", 1572864, LocalTime(2025, 12, 31, 0, 0, 0)));
   EXPECT_EQ(info.size_text, "1.50 MB");
   EXPECT_EQ(info.recorded_text, "12/31/25");
+}
+
+// The user's locale decides the decimal separator of the size and the forms of
+// the date and time: German writes "1,50 MB" and "29.02.2024 14:07:08".
+TEST_F(ScanDemoFile, SizeAndTimeTextsFollowTheLocale) {
+  ::setenv("LOCPATH", KV_TEST_LOCALES_DIR, 1);  // glibc reads it at every setlocale
+  bool german = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+  ::unsetenv("LOCPATH");
+  if (!german) german = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+  if (!german) GTEST_SKIP() << "no de_DE.UTF-8 locale";
+  const DemoInfo info =
+      ScanDemo(WriteFile("big.dm3", 1572864, LocalTime(2024, 2, 29, 14, 7, 9)));
+  std::setlocale(LC_ALL, "C");
+  EXPECT_EQ(info.size_text, "1,50 MB");
+  EXPECT_EQ(info.recorded_text, "29.02.2024 14:07:08");
 }
 
 TEST_F(ScanDemoFile, UnreadablePathGivesAnEmptyUnreadableInfo) {
