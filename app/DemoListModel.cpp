@@ -5,12 +5,12 @@
 #include <QFont>
 #include <QMimeData>
 
+#include "app/LocalText.h"
+
 namespace kv {
 namespace {
 
 constexpr char kDragMime[] = "application/x-kinoreel-vezidir-list";
-
-QString Local(const std::string& text) { return QString::fromLocal8Bit(text); }
 
 // Drag data names the process and the list, so a drop from another running
 // copy of the program is refused.
@@ -105,7 +105,7 @@ bool DemoListModel::setData(const QModelIndex& index, const QVariant& value, int
   if (role != Qt::EditRole || kind_ != ListKind::DemoList || index.column() != 0 ||
       std::size_t(index.row()) >= entries_.size())
     return false;
-  emit CaptionEdited(index.row(), value.toString().toLocal8Bit().toStdString());
+  emit CaptionEdited(index.row(), Local(value.toString()));
   return true;
 }
 

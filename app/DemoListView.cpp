@@ -10,6 +10,8 @@
 #include <QToolTip>
 #include <algorithm>
 
+#include "app/LocalText.h"
+
 namespace kv {
 namespace {
 
@@ -162,7 +164,7 @@ void DemoListView::FitGrid() {
   const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : icons_->font());
   int widest = 0;
   for (const DemoEntry& entry : model_->Entries())
-    widest = std::max(widest, metrics.horizontalAdvance(QString::fromLocal8Bit(entry.demo_name)));
+    widest = std::max(widest, metrics.horizontalAdvance(Local(entry.demo_name)));
   const int width = std::min(widest + 16 + 14, std::max(64, icons_->viewport()->width()));
   icons_->setGridSize(QSize(std::max(width, 64), std::max(20, metrics.height() + 4)));
 }

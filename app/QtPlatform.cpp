@@ -9,11 +9,10 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include "app/LocalText.h"
+
 namespace kv {
 namespace {
-
-QString Local(const std::string& text) { return QString::fromLocal8Bit(text); }
-std::string Local(const QString& text) { return text.toLocal8Bit().toStdString(); }
 
 // Messages spell their line breaks as CR LF or LF CR; a message box wants one LF.
 QString MessageText(const std::string& text) {

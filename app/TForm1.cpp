@@ -5,6 +5,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 
+#include "app/LocalText.h"
 #include "app/PropertiesBusy.h"
 #include "core/DemoListing.h"
 #include "core/GameInstall.h"
@@ -12,8 +13,6 @@
 
 namespace kv {
 namespace {
-
-QString Local(const std::string& text) { return QString::fromLocal8Bit(text); }
 
 constexpr int kStatusBarHeight = 16;
 

@@ -2,6 +2,7 @@
 
 #include <QAction>
 
+#include "app/LocalText.h"
 #include "core/DemoFiles.h"
 #include "core/GameInstall.h"
 #include "core/MenuRules.h"
@@ -63,7 +64,7 @@ void TForm1::nohints1Click() {
 void TForm1::SetDemoDirectorybaseq3demosisactive1Click() {
   if (!SetDemoDirectory(*services_.folders, settings_)) return;
   RefreshDemoList();
-  setWindowTitle(QString::fromLocal8Bit(MainWindowCaption(settings_.demos_dir)));
+  setWindowTitle(Local(MainWindowCaption(settings_.demos_dir)));
 }
 
 void TForm1::Delete1Click() {

@@ -1,16 +1,11 @@
 #include "app/TForm1.h"
 
+#include "app/LocalText.h"
 #include "app/PropertiesBusy.h"
 #include "core/DemoFiles.h"
 #include "core/DemoListing.h"
 
 namespace kv {
-namespace {
-
-QString Local(const std::string& text) { return QString::fromLocal8Bit(text); }
-
-}  // namespace
-
 void TForm1::ConnectList(DemoListView* list) {
   DemoListModel* model = list->Model();
   const ListKind kind = model->Kind();

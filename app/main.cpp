@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 #include "app/ArchiveHooks.h"
+#include "app/LocalText.h"
 #include "app/QtPlatform.h"
 #include "app/TForm1.h"
 #include "archive/SdlAudioOutput.h"
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
   kv::SdlAudioOutput audio;
   kv::WindowServices services{&platform.messages, &platform.folders, &platform.files,
                               &platform.processes, &platform.fonts, &audio,
-                              QCoreApplication::applicationDirPath().toLocal8Bit().toStdString()};
+                              kv::Local(QCoreApplication::applicationDirPath())};
   kv::TForm1 window(std::move(services));
   // A failed game check ends the program before its event loop runs; the
   // window's destruction still saves the settings.
