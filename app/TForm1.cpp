@@ -141,10 +141,9 @@ void TForm1::FormResize() {
 QString TForm1::StatusText(int panel) const { return panels_[panel == 0 ? 0 : 1]->text(); }
 
 void TForm1::RefreshDemoList() {
-  // Both models are told once, after both vectors have their new contents.
+  // Both models are told once, after both vectors have their new contents;
+  // their resets clear the selections and set both status texts to 0.
   demo_model_->Edit([&](DemoList&) { play_model_->Edit([&](DemoList&) { RelistDirectory(); }); });
-  panels_[0]->setText(Local(DemoListStatus(0)));
-  panels_[1]->setText(Local(PlayListStatus(0)));
 }
 
 // The vectors' part of RefreshDemoList, for callers that tell the models themselves.
