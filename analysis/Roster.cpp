@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "analysis/DecimalText.h"
+#include "core/DecimalText.h"
 #include "analysis/InfoText.h"
 
 namespace kv {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "core/DecimalText.h"
 #include "core/GameInstall.h"
 
 namespace kv {
@@ -28,10 +29,7 @@ std::optional<int> ParseInteger(const std::string& text) {
     ++first;
     if (first != last && *first == '-') return std::nullopt;
   }
-  int value = 0;
-  const auto [end, error] = std::from_chars(first, last, value, 10);
-  if (first == last || error != std::errc() || end != last) return std::nullopt;
-  return value;
+  return ParseDecimal(std::string_view(first, static_cast<std::size_t>(last - first)));
 }
 
 int ReadInteger(const ProfileFile& file, const char* section, const char* key, int fallback) {

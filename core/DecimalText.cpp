@@ -1,4 +1,4 @@
-#include "analysis/DecimalText.h"
+#include "core/DecimalText.h"
 
 #include <charconv>
 
