@@ -141,16 +141,25 @@ void TForm1::FormResize() {
 QString TForm1::StatusText(int panel) const { return panels_[panel == 0 ? 0 : 1]->text(); }
 
 void TForm1::RefreshDemoList() {
-  // Both models are told once, after both vectors have their new contents;
-  // their resets clear the selections and set both status texts to 0.
-  demo_model_->Edit([&](DemoList&) { play_model_->Edit([&](DemoList&) { RelistDirectory(); }); });
+  BeginRelist();
+  EndRelist();
 }
 
-// The vectors' part of RefreshDemoList, for callers that tell the models themselves.
-void TForm1::RelistDirectory() {
+// An open properties dialog closes while the lists still show their rows;
+// then the play list is emptied and the demo list read afresh. The models
+// are told once, by EndRelist, so callers can change the new lists further.
+void TForm1::BeginRelist() {
+  emit PropertiesCloseRequested();
+  demo_model_->BeginEdit();
+  play_model_->BeginEdit();
   play_model_->Storage().clear();
   demo_model_->Storage() = ListDemoDirectory(settings_.demos_dir);
-  emit PropertiesCloseRequested();
+}
+
+// The models' resets clear the selections and set both status texts to 0.
+void TForm1::EndRelist() {
+  play_model_->EndEdit();
+  demo_model_->EndEdit();
 }
 
 void TForm1::SetAutoDrag(bool on) {

@@ -76,7 +76,8 @@ class TForm1 : public QMainWindow {
   void PlaceWindow();
   void InstallPrivateFont();
   void FormResize();
-  void RelistDirectory();
+  void BeginRelist();
+  void EndRelist();
 
   // Menus and their enabling rules.
   void BuildMainMenu();

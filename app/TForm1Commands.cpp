@@ -26,14 +26,10 @@ void TForm1::SavePlayList1Click() { commands_->SavePlayList(); }
 void TForm1::LoadPlayList1Click() {
   bool relisted = false;
   commands_->LoadPlayList([&] {
-    demo_model_->BeginEdit();
-    play_model_->BeginEdit();
-    RelistDirectory();
+    BeginRelist();
     relisted = true;
   });
-  if (!relisted) return;
-  play_model_->EndEdit();
-  demo_model_->EndEdit();
+  if (relisted) EndRelist();
 }
 
 void TForm1::loopdemos1Click() { settings_.loop_demos = Item("Loopdemos1")->isChecked(); }

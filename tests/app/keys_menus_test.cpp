@@ -92,7 +92,9 @@ TEST_F(KeysTest, LoadingAPlayListMovesItsDemos) {
   std::ofstream(file) << "timedemo 0\r\nset d1 \"demo c; set nextdemo vstr d2\"\r\n"
                          "set d2 \"demo zz; set nextdemo vstr d3\"\r\nset d3 \"demo b\"\r\nvstr d1\r\n";
   files_.answer = file;
+  QSignalSpy closing(&Window(), &TForm1::PropertiesCloseRequested);
   Key(&Window(), QKeySequence("Ctrl+L"));
+  EXPECT_EQ(closing.count(), 1);
   EXPECT_EQ(Names(Window().ListView1), (std::vector<std::string>{"a"}));
   EXPECT_EQ(Names(Window().ListView2), (std::vector<std::string>{"c", "b"}));
   EXPECT_EQ(files_.asked.at(0).initial_dir, game_dir_ + "/baseq3");
