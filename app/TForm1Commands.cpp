@@ -24,12 +24,11 @@ void TForm1::SavePlayList1Click() { commands_->SavePlayList(); }
 // The lists change only when a file was chosen: a cancelled dialog leaves
 // them, their selections and their scrolling as they were.
 void TForm1::LoadPlayList1Click() {
-  bool relisted = false;
-  commands_->LoadPlayList([&] {
+  commands_->LoadPlayList([&](const std::function<void()>& read) {
     BeginRelist();
-    relisted = true;
+    read();
+    EndRelist();
   });
-  if (relisted) EndRelist();
 }
 
 void TForm1::loopdemos1Click() { settings_.loop_demos = Item("Loopdemos1")->isChecked(); }

@@ -112,13 +112,12 @@ void PlayListCommands::CreateShortcut() {
   CreateShellLink(GameExecutablePath(q3a_dir), "+exec ~demos", q3a_dir, *link_file, "Programm");
 }
 
-void PlayListCommands::LoadPlayList(const std::function<void()>& refresh_demo_list) {
+void PlayListCommands::LoadPlayList(const RelistAndRead& relist) {
   const std::optional<std::string> chosen = dialogs_.Ask(ConfigFileRequest(settings_.q3a_dir, false));
   if (!chosen) return;
-  refresh_demo_list();
-  if (!ReadPlayList(*chosen, demo_list_, play_list_)) {
-    boxes_.Show(MessageKind::Error, "Cannot open file " + *chosen);
-  }
+  bool readable = true;
+  relist([&] { readable = ReadPlayList(*chosen, demo_list_, play_list_); });
+  if (!readable) boxes_.Show(MessageKind::Error, "Cannot open file " + *chosen);
 }
 
 }  // namespace kv

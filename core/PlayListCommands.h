@@ -44,11 +44,15 @@ class PlayListCommands {
   // then the launch file, then a desktop entry that starts the game on it.
   void CreateShortcut();
 
-  // "Load Play List...": the open dialog in q3a_dir/baseq3; on a choice,
-  // refresh_demo_list (the window's RefreshDemoList: empties the play list and
-  // relists the demo list) runs, then the file's demos move to the play list.
-  // The caller shows both lists afresh afterwards.
-  void LoadPlayList(const std::function<void()>& refresh_demo_list);
+  // Empties the play list, relists the demo list (the window's
+  // RefreshDemoList), then runs `read` on the new lists, as one change of the
+  // window's lists: nothing is shown to the user in between.
+  using RelistAndRead = std::function<void(const std::function<void()>& read)>;
+
+  // "Load Play List...": the open dialog in q3a_dir/baseq3; on a choice, the
+  // lists are relisted and the file's demos moved to the play list. A file
+  // that cannot be read is reported once the lists show the relisted state.
+  void LoadPlayList(const RelistAndRead& relist);
 
  private:
   bool RefuseUnsafeList();

@@ -180,10 +180,11 @@ TEST_F(PlayListCommandsTest, LoadRefreshesThenMovesTheFilesDemosToThePlayList) {
   game.Write("baseq3/demos.cfg", kListOfAB);
   dialogs.choices = {Base("demos.cfg")};
   int refreshes = 0;
-  commands.LoadPlayList([&] {
+  commands.LoadPlayList([&](const auto& read) {
     ++refreshes;
     play_list.clear();
     demo_list = {{"a", "q3dm1", "00:00:10"}, {"b", "q3dm2", "00:00:20"}, {"c", "q3dm3", "00:00:30"}};
+    read();
   });
   EXPECT_EQ(refreshes, 1);
   ASSERT_EQ(dialogs.requests.size(), 1u);
@@ -198,13 +199,17 @@ TEST_F(PlayListCommandsTest, LoadRefreshesThenMovesTheFilesDemosToThePlayList) {
   EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST_F(PlayListCommandsTest, LoadOfAnUnreadableFileShowsAnErrorAfterTheRefresh) {
+TEST_F(PlayListCommandsTest, LoadOfAnUnreadableFileShowsAnErrorOnceTheListsAreRelisted) {
   dialogs.choices = {Base("gone.cfg")};
   const std::vector<DemoEntry> relisted = {{"a", "q3dm1", "00:00:10"}};
-  commands.LoadPlayList([&] {
+  std::size_t shown_while_relisting = 0;
+  commands.LoadPlayList([&](const auto& read) {
     play_list.clear();
     demo_list = relisted;
+    read();
+    shown_while_relisting = boxes.shown.size();
   });
+  EXPECT_EQ(shown_while_relisting, 0u) << "the message must wait until the lists are shown again";
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].first, MessageKind::Error);
   EXPECT_NE(boxes.shown[0].second.find(Base("gone.cfg")), std::string::npos);
@@ -214,7 +219,7 @@ TEST_F(PlayListCommandsTest, LoadOfAnUnreadableFileShowsAnErrorAfterTheRefresh) 
 
 TEST_F(PlayListCommandsTest, CancellingTheLoadDialogChangesNothing) {
   bool refreshed = false;
-  commands.LoadPlayList([&] { refreshed = true; });
+  commands.LoadPlayList([&](const auto&) { refreshed = true; });
   EXPECT_FALSE(refreshed);
   EXPECT_EQ(play_list.size(), 2u);
 }
