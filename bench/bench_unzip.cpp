@@ -59,6 +59,10 @@ struct Fixture {
     for (int i = 0; i < kEntryCount; ++i) directory.Add({.name = EntryName(i), .data = "jpeg"});
     directory.WriteTo(directory_archive);
   }
+  ~Fixture() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
 };
 
 const Fixture& Data() {

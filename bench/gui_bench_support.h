@@ -4,9 +4,6 @@
 // platform, a game folder with a demo folder of a given size, and a main
 // window on it with services that ask nothing.
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QAction>
 #include <clocale>
 #include <cstdlib>
