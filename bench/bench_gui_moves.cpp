@@ -5,18 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <map>
-
 #include "bench/gui_bench_support.h"
 
 namespace {
 
-kv::bench::GameWithDemos& Game(int count) {
-  static std::map<int, std::unique_ptr<kv::bench::GameWithDemos>> games;
-  auto& game = games[count];
-  if (!game) game = std::make_unique<kv::bench::GameWithDemos>(count);
-  return *game;
-}
+using kv::bench::Game;
 
 void BM_SelectAllAndMoveToPlayList(benchmark::State& state) {
   const int count = int(state.range(0));

@@ -13,10 +13,7 @@ namespace {
 
 constexpr int kDemoCount = 10000;
 
-kv::bench::GameWithDemos& Game() {
-  static kv::bench::GameWithDemos game(kDemoCount);
-  return game;
-}
+kv::bench::GameWithDemos& Game() { return kv::bench::Game(kDemoCount); }
 
 void BM_Floor_OpenRead200Close(benchmark::State& state) {
   static const std::vector<std::string> files = kv::bench::FilesInDirectoryOrder(Game().DemoDir());

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -89,5 +90,21 @@ class GameWithDemos {
   Quiet quiet_;
   std::unique_ptr<TForm1> window_;
 };
+
+inline std::map<int, std::unique_ptr<GameWithDemos>>& Games() {
+  static std::map<int, std::unique_ptr<GameWithDemos>> games;
+  return games;
+}
+
+// The game with `count` demos, made on first use and kept until CloseGames.
+inline GameWithDemos& Game(int count) {
+  std::unique_ptr<GameWithDemos>& game = Games()[count];
+  if (!game) game = std::make_unique<GameWithDemos>(count);
+  return *game;
+}
+
+// Closes every window while Qt still runs; gui_bench_main.cpp calls it after
+// the benchmarks. Windows left to the exit handlers would outlive Qt's own globals.
+inline void CloseGames() { Games().clear(); }
 
 }  // namespace kv::bench
