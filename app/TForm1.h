@@ -68,12 +68,14 @@ class TForm1 : public QMainWindow {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   // Start-up and shutdown.
   void FormCreate();
   void FormDestroy();
   void PlaceWindow();
+  WindowBounds StoredBounds() const;
   void InstallPrivateFont();
   void FormResize();
   void BeginRelist();
@@ -130,6 +132,7 @@ class TForm1 : public QMainWindow {
   GamePaths paths_;
   AssetLoader assets_;
   bool game_found_ = true;
+  bool shown_ = false;  // the window has been shown at least once
   std::unique_ptr<PrivateFont> font_;
   std::unique_ptr<PlayListCommands> commands_;
   bool restoring_selection_ = false;

@@ -63,7 +63,7 @@ void TForm1::SetDemoDirectorybaseq3demosisactive1Click() {
 }
 
 void TForm1::Delete1Click() {
-  if (DeleteSelectedDemos(*services_.messages, settings_.q3a_dir, demo_model_->Entries(),
+  if (DeleteSelectedDemos(*services_.messages, settings_.demos_dir, demo_model_->Entries(),
                           ListView1->SelectedRows()))
     RefreshDemoList();
 }

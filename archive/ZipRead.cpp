@@ -6,15 +6,11 @@
 #include <vector>
 
 #include "archive/ArchiveFile.h"
-#include "archive/CheckedMath.h"
 #include "archive/LittleEndian.h"
 
 namespace kv {
 
-using archive_detail::CheckedAdd;
 using archive_detail::FilePtr;
-using archive_detail::CheckedNarrow;
-using archive_detail::CheckedSub;
 using archive_detail::HasSignature;
 using archive_detail::ReadU16;
 using archive_detail::ReadU32;
@@ -33,8 +29,8 @@ bool ReadAt(std::FILE* file, std::int32_t offset, std::uint8_t* into, std::int32
 }
 
 struct EndRecord {
-  std::int32_t position;          // file offset of the record's signature
-  std::int32_t directory_offset;  // where the central directory starts
+  std::int32_t position;           // file offset of the record's signature
+  std::uint32_t directory_offset;  // where the central directory starts
 };
 
 // Scans the file backwards in blocks of at most 4096 bytes that overlap by the
@@ -48,7 +44,7 @@ std::optional<EndRecord> FindEndRecord(std::FILE* file, std::int32_t length) {
     if (!ReadAt(file, start, block.data(), block_size)) return std::nullopt;
     for (std::int32_t i = block_size - kEocdMinSize; i >= 0; --i) {
       if (HasSignature(&block[i], 0x05, 0x06)) {
-        return EndRecord{start + i, static_cast<std::int32_t>(ReadU32(&block[i + 16]))};
+        return EndRecord{start + i, ReadU32(&block[i + 16])};
       }
     }
     if (start == 0) return std::nullopt;
@@ -111,25 +107,27 @@ bool NamesEqual(const char* entry_name, const std::string& wanted) {
   return true;
 }
 
-int OpenOrThrow(const std::string& archive_path, ZipSearch& search) {
+int Open(const std::string& archive_path, ZipSearch& search) {
   FilePtr file = archive_detail::OpenArchiveFile(archive_path);
   if (!file || fseeko(file.get(), 0, SEEK_END) != 0) return -1;
   const off_t file_length = ftello(file.get());
-  if (file_length <= 0) return -1;
-  const std::int32_t length = CheckedNarrow(file_length);
+  // Offsets are 32-bit signed values: an archive of 2 GiB or more cannot be read.
+  if (file_length <= 0 || file_length > INT32_MAX) return -1;
+  const auto length = static_cast<std::int32_t>(file_length);
 
   const std::optional<EndRecord> end = FindEndRecord(file.get(), length);
   if (!end) return -1;
   if (end->position < kEntryFixedSize) return -2;
   // A directory said to start behind the end record has no entries to decode.
-  if (end->directory_offset > end->position) return 1;
+  if (end->directory_offset > static_cast<std::uint32_t>(end->position)) return 1;
+  const auto directory_offset = static_cast<std::int32_t>(end->directory_offset);
 
   // The directory plus the end record's signature, which marks where the walk stops.
-  const std::int32_t extent = CheckedAdd(CheckedSub(end->position, end->directory_offset), 4);
+  const std::int32_t extent = end->position - directory_offset + 4;
   const bool windowed = extent >= kWindowCapacity;
   const std::int32_t capacity = windowed ? kWindowCapacity : extent;
   auto buffer = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(capacity));
-  if (!ReadAt(file.get(), end->directory_offset, buffer.get(), capacity)) return -1;
+  if (!ReadAt(file.get(), directory_offset, buffer.get(), capacity)) return -1;
 
   search.Buffer = std::move(buffer);
   search.Capacity = capacity;
@@ -148,12 +146,7 @@ ZipSearch::~ZipSearch() { CloseZipSearch(*this); }
 
 int OpenZipSearch(const std::string& archive_path, ZipSearch& search) {
   CloseZipSearch(search);
-  try {
-    return OpenOrThrow(archive_path, search);
-  } catch (...) {
-    CloseZipSearch(search);
-    throw;
-  }
+  return Open(archive_path, search);
 }
 
 int NextZipEntry(ZipSearch& search) {

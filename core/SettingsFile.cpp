@@ -76,8 +76,7 @@ Settings ReadSettings(const ProfileFile& file, const WindowBounds& designed) {
   return s;
 }
 
-void SaveSettings(const std::string& path, const Settings& s, const WindowBounds& current,
-                  bool maximized, int screen_width, int screen_height) {
+void SaveSettings(const std::string& path, const Settings& s, const WindowBounds& bounds) {
   ProfileFile file = ProfileFile::Load(path);
   file.Write(kDirectories, "q3a_dir", s.q3a_dir);
   file.Write(kDirectories, "demos_dir", s.demos_dir);
@@ -86,12 +85,10 @@ void SaveSettings(const std::string& path, const Settings& s, const WindowBounds
   WriteBool(file, kGlobal, "no_hints", s.no_hints);
   WriteBool(file, kGlobal, "play_sounds", s.play_sounds);
   WriteBool(file, kGlobal, "play_musics", s.play_musics);
-  const WindowBounds stored =
-      maximized ? WindowBounds{0, 0, screen_width, screen_height} : current;
-  WriteInteger(file, kMainWindow, "left", stored.left);
-  WriteInteger(file, kMainWindow, "top", stored.top);
-  WriteInteger(file, kMainWindow, "width", stored.width);
-  WriteInteger(file, kMainWindow, "height", stored.height);
+  WriteInteger(file, kMainWindow, "left", bounds.left);
+  WriteInteger(file, kMainWindow, "top", bounds.top);
+  WriteInteger(file, kMainWindow, "width", bounds.width);
+  WriteInteger(file, kMainWindow, "height", bounds.height);
   file.Save(path);
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <stdexcept>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -124,11 +124,29 @@ TEST(ZipReadTest, DirectoryOffsetBehindTheEndRecordHasNoEntries) {
   EXPECT_EQ(nullptr, search.Buffer);
 }
 
-TEST(ZipReadTest, OverflowingOffsetRaisesAndReleasesTheSearch) {
+// Offsets past 2 GiB and archives of 2 GiB or more give result codes; nothing overflows.
+TEST(ZipReadTest, OffsetsAndArchivesPast2GiBGiveResultCodes) {
   ScratchDir dir;
-  ZipWriter().Add({.name = "a", .data = "b"}).DirectoryOffset(0x80000000u).WriteTo(dir / "a.zip");
+  ZipWriter writer;
+  writer.Add({.name = "a", .data = "b"});
+  for (const std::uint32_t offset : {0x80000000u, 0xFFFFFFF0u}) {
+    SCOPED_TRACE(offset);
+    writer.DirectoryOffset(offset).WriteTo(dir / "a.zip");
+    ZipSearch search;
+    EXPECT_EQ(1, FindZipMember(dir / "a.zip", "a", search));
+    EXPECT_EQ(nullptr, search.Buffer);
+    EXPECT_EQ(nullptr, search.File);
+  }
+  // A whole archive behind a 2 GiB hole: its end record is found, but no offset can reach it.
+  const std::string bytes = ZipWriter().Add({.name = "a", .data = "b"}).Build();
+  {
+    std::ofstream sparse(dir / "large.zip", std::ios::binary);
+    sparse.seekp(std::streamoff{1} << 31);
+    sparse.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(sparse.good());
+  }
   ZipSearch search;
-  EXPECT_THROW(FindZipMember(dir / "a.zip", "a", search), std::overflow_error);
+  EXPECT_EQ(-1, FindZipMember(dir / "large.zip", "a", search));
   EXPECT_EQ(nullptr, search.Buffer);
   EXPECT_EQ(nullptr, search.File);
 }
