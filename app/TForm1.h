@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
 #include <memory>
 
 #include "app/DemoListModel.h"
@@ -17,6 +18,8 @@ class QMenu;
 
 namespace kv {
 
+class TFormAbout;
+
 // What the main window needs from the desktop. The program passes the Qt
 // services; tests pass fakes.
 struct WindowServices {
@@ -27,6 +30,7 @@ struct WindowServices {
   FontRegistry* fonts = nullptr;
   AudioOutput* audio = nullptr;  // where sounds and music of the game's archives play
   std::string program_dir;       // the executable's folder, no trailing '/'
+  DesktopOpener* desktop = nullptr;  // opens the read-me and the about box's links
 };
 
 // The main window: the demo list (left), the play list (right), the status
@@ -126,6 +130,8 @@ class TForm1 : public QMainWindow {
   void Remove1Click();
   void SelectAll2Click();
   void Properties2Click();
+  void howtouse1Click();
+  void about1Click();
 
   WindowServices services_;
   Settings settings_;
@@ -144,6 +150,7 @@ class TForm1 : public QMainWindow {
   QMenu* DemoPlay = nullptr;
   QMenu* PopupMenu2 = nullptr;
   QMenu* PopupMenu3 = nullptr;
+  QPointer<TFormAbout> FormAbout;  // the open about box, cleared when it goes
 };
 
 }  // namespace kv
