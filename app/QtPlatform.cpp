@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -10,6 +11,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "app/LocalText.h"
@@ -107,6 +109,10 @@ bool QtFontRegistry::RegisterData(const std::vector<std::uint8_t>& font_data) {
 void QtFontRegistry::Unregister() {
   if (font_id_ >= 0) QFontDatabase::removeApplicationFont(font_id_);
   font_id_ = -1;
+}
+
+void QtDesktopOpener::Open(const std::string& target) {
+  QDesktopServices::openUrl(QUrl::fromUserInput(Local(target)));
 }
 
 }  // namespace kv

@@ -13,6 +13,7 @@ constexpr char kDirectories[] = "Directories";
 constexpr char kMainWindow[] = "MainWindow";
 constexpr char kDemos[] = "Demos";
 constexpr char kGlobal[] = "Global";
+constexpr char kAuthor[] = "Author";
 
 // Decimal with an optional sign, or "0x"/"0X" and up to 32 bits of hex digits
 // (which are taken as a two's-complement value); anything else is no integer.
@@ -73,6 +74,9 @@ Settings ReadSettings(const ProfileFile& file, const WindowBounds& designed) {
   s.no_hints = ReadBool(file, kGlobal, "no_hints", false);
   s.play_sounds = ReadBool(file, kGlobal, "play_sounds", true);
   s.play_musics = ReadBool(file, kGlobal, "play_musics", true);
+  s.author_credit = file.Read(kAuthor, "author_credit", s.author_credit);
+  s.author_email = file.Read(kAuthor, "author_email", s.author_email);
+  s.author_web_site = file.Read(kAuthor, "author_web_site", s.author_web_site);
   return s;
 }
 
