@@ -216,8 +216,14 @@ void TPlayerDescription::FillFromPlayer(int row_index) {
 }
 
 // The control takes the icon's size, and its frame stays 4 pixels around it.
+// The layout has room for 64 x 64: a larger icon (some games' models have
+// 128 x 128 ones) is scaled down to fit rather than drawn over the texts.
 void TPlayerDescription::SetIcon(const QImage& picture) {
-  Image1->SetPicTo(picture);
+  constexpr int kIconRoom = 64;
+  if (picture.width() > kIconRoom || picture.height() > kIconRoom)
+    Image1->SetPicTo(picture.scaled(kIconRoom, kIconRoom, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  else
+    Image1->SetPicTo(picture);
   icon_frame_->resize(Image1->size() + QSize(8, 8));
 }
 

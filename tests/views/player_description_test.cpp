@@ -56,8 +56,8 @@ PlayerInf Player(std::string name, int row, std::string model = "sarge", int ski
   return p;
 }
 
-std::string Icon(QRgb colour) {
-  Picture picture{64, 64, std::vector<std::uint32_t>(64 * 64, colour)};
+std::string Icon(QRgb colour, int width = 64, int height = 64) {
+  Picture picture{width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, colour)};
   const std::vector<std::uint8_t> bytes = test::EncodeTga(picture, {});
   return std::string(bytes.begin(), bytes.end());
 }
@@ -83,6 +83,8 @@ std::string Pak0() {
   add("models/players/sarge/icon_red.tga", Icon(kRedIcon));
   add("models/players/sarge/icon_" + kLongSkin + ".tga", Icon(kLongSkinIcon));
   add("models/players/sarge/icon_.tga", Icon(kEmptySkinIcon));
+  add("models/players/sarge/icon_large.tga", Icon(kRedIcon, 128, 96));
+  add("models/players/sarge/icon_small.tga", Icon(kRedIcon, 32, 40));
   add("models/players/broken/icon_default.tga", "no picture at all");
   add("sound/player/sarge/taunt.wav", "sarge taunt");
   add("sound/player/keel/taunt.wav", "keel taunt");
@@ -179,6 +181,7 @@ TEST_F(PlayerDescriptionTest, IconAndTauntComeFromTheModelText) {
     std::string model;
     std::optional<QRgb> icon;  // the colour of the icon found, none for a black icon area
     std::string taunt;         // what plays, empty for nothing
+    QSize size{64, 64};        // of the icon control
   };
   const std::vector<Case> cases = {
       {"sarge", kDefaultIcon, "sarge taunt"},
@@ -186,6 +189,8 @@ TEST_F(PlayerDescriptionTest, IconAndTauntComeFromTheModelText) {
       {"SARGE/Red", kRedIcon, "sarge taunt"},  // archive names compare without case
       {"sarge/" + kLongSkin + "extra", kLongSkinIcon, "sarge taunt"},
       {"sarge/", kEmptySkinIcon, "sarge taunt"},
+      {"sarge/large", kRedIcon, "sarge taunt", {64, 48}},  // too large for its room: fitted
+      {"sarge/small", kRedIcon, "sarge taunt", {32, 40}},
       {"/sarge", std::nullopt, ""},  // the whole text is the model directory
       {"keel/blue", std::nullopt, "keel taunt"},
       {"-1", std::nullopt, ""},
@@ -198,8 +203,8 @@ TEST_F(PlayerDescriptionTest, IconAndTauntComeFromTheModelText) {
     dialog->Image1->StartFade();
     if (c.icon) {
       ASSERT_FALSE(dialog->Image1->PicTo().isNull()) << c.model;
-      EXPECT_EQ(dialog->Image1->PicTo().pixel(32, 32), *c.icon) << c.model;
-      EXPECT_EQ(dialog->Image1->size(), QSize(64, 64)) << c.model;
+      EXPECT_EQ(dialog->Image1->PicTo().pixel(16, 16), *c.icon) << c.model;
+      EXPECT_EQ(dialog->Image1->size(), c.size) << c.model;
     } else {
       EXPECT_TRUE(dialog->Image1->PicTo().isNull()) << c.model;
       EXPECT_EQ(dialog->Image1->grab().toImage().pixel(32, 32), QColor(Qt::black).rgb()) << c.model;
