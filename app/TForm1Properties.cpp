@@ -3,6 +3,7 @@
 
 #include "app/TForm1.h"
 #include "views/PropertiesBusy.h"
+#include "views/TPlayerDescription.h"
 
 namespace kv {
 
@@ -12,7 +13,10 @@ void TForm1::ShowProperties(ListKind list, bool refill) {
     if (PropForm && PropForm->isVisible()) FillPropertiesWithFade(list);
     return;
   }
-  if (!PropForm) PropForm = new TPropForm(*this, this);
+  if (!PropForm) {
+    PropForm = new TPropForm(*this, this);
+    ConnectPlayerDescription(*PropForm, *this);
+  }
   FillPropertiesWithFade(list);
   if (list == ListKind::PlayList && PropForm && !PropForm->Closing()) {
     PropForm->show();

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <qdrawutil.h>
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 #include "analysis/ColourText.h"
@@ -18,37 +19,15 @@
 #include "app/PictureImage.h"
 #include "core/PlayerDescriptionFile.h"
 #include "views/CrossFadeImage.h"
+#include "views/PropertiesHost.h"
+#include "views/QtTextSurface.h"
+#include "views/SansFont.h"
+#include "views/TPropForm.h"
 
 namespace kv {
 namespace {
 
-QFont SansFont(int pixels, bool bold) {
-  QFont font(QStringLiteral("Sans Serif"));
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(pixels);
-  font.setBold(bold);
-  return font;
-}
-
 QColor ToQColor(Rgb colour) { return QColor(colour.red, colour.green, colour.blue); }
-
-// Draws the characters of a colour-coded text through a painter in its
-// current font.
-class PainterTextSurface : public TextSurface {
- public:
-  explicit PainterTextSurface(QPainter& painter) : painter_(painter) {}
-
-  int TextWidth(std::string_view text) override {
-    return painter_.fontMetrics().horizontalAdvance(Local(std::string(text)));
-  }
-  void DrawText(int x, int y, std::string_view text, Rgb colour) override {
-    painter_.setPen(ToQColor(colour));
-    painter_.drawText(x, y + painter_.fontMetrics().ascent(), Local(std::string(text)));
-  }
-
- private:
-  QPainter& painter_;
-};
 
 // A panel with lowered bevels of `bevel` pixels, black inside.
 QFrame* LoweredPanel(QWidget* parent, const QRect& geometry, int bevel) {
@@ -114,7 +93,7 @@ void PlayerNameBox::paintEvent(QPaintEvent*) {
 
 void PlayerNameBox::NameBoxDrawItem(QPainter& painter, int index, const QRect& rect) {
   painter.fillRect(rect, Qt::black);
-  PainterTextSurface surface(painter);
+  QtTextSurface surface(painter);
   DrawColourCodedText(surface, {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1},
                       rows_[static_cast<std::size_t>(index)], 2);
 }
@@ -280,6 +259,20 @@ QPoint PlayerDescriptionPosition(QPoint pointer, QSize size, const QRect& screen
   x = std::max(std::min(x, screen.right() + 1 - size.width()), screen.left());
   y = std::max(std::min(y, screen.bottom() + 1 - size.height()), screen.top());
   return {x, y};
+}
+
+void ConnectPlayerDescription(TPropForm& form, PropertiesHost& host) {
+  auto held = std::make_shared<QPointer<TPlayerDescription>>();
+  QObject::connect(&form, &TPropForm::PlayerDescriptionRequested, &form,
+                   [&form, &host, held](int row_index, QPoint pointer) {
+                     if (!*held) {
+                       const auto* game_type = form.findChild<QLabel*>(QStringLiteral("L_Gametype"));
+                       *held = new TPlayerDescription(form.Players().players,
+                                                      game_type ? Local(game_type->text()) : std::string(),
+                                                      host.Paths(), host.Assets(), &form);
+                     }
+                     (*held)->OpenAt(row_index, pointer);
+                   });
 }
 
 }  // namespace kv

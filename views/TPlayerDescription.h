@@ -18,6 +18,8 @@ class QPushButton;
 namespace kv {
 
 class CrossFadeImage;
+class PropertiesHost;
+class TPropForm;
 
 // The player's name in the game's colours: a list without border, focus or
 // selection whose rows (16 pixels high) are drawn on black by
@@ -115,5 +117,10 @@ class TPlayerDescription : public QDialog {
 // `screen` (the available area of the screen that holds the pointer) where it
 // would leave it.
 QPoint PlayerDescriptionPosition(QPoint pointer, QSize size, const QRect& screen);
+
+// Lets a press on a row of the player list of `form` open the player
+// description dialog for that row: one at a time, owned by `form`, filled from
+// its roster and the game type it shows, with the paths and assets of `host`.
+void ConnectPlayerDescription(TPropForm& form, PropertiesHost& host);
 
 }  // namespace kv

@@ -5,17 +5,10 @@
 #include <QShortcut>
 
 #include "views/Pictures.h"
+#include "views/SansFont.h"
 
 namespace kv {
 namespace {
-
-QFont SansFont(int pixels, bool bold) {
-  QFont font(QStringLiteral("Sans Serif"));
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(pixels);
-  font.setBold(bold);
-  return font;
-}
 
 // A panel with a lowered bevel of the given width; its child fills the inside.
 QFrame* LoweredPanel(QWidget* parent, QRect geometry, int bevel) {
