@@ -20,6 +20,8 @@ class QMenu;
 
 namespace kv {
 
+class TFormAbout;
+
 // What the main window needs from the desktop. The program passes the Qt
 // services; tests pass fakes.
 struct WindowServices {
@@ -30,6 +32,7 @@ struct WindowServices {
   FontRegistry* fonts = nullptr;
   AudioOutput* audio = nullptr;  // where sounds and music of the game's archives play
   std::string program_dir;       // the executable's folder, no trailing '/'
+  DesktopOpener* desktop = nullptr;  // opens the read-me and the about box's links
 };
 
 // The main window: the demo list (left), the play list (right), the status
@@ -76,12 +79,14 @@ class TForm1 : public QMainWindow, public PropertiesHost {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   // Start-up and shutdown.
   void FormCreate();
   void FormDestroy();
   void PlaceWindow();
+  WindowBounds StoredBounds() const;
   void InstallPrivateFont();
   void FormResize();
   void BeginRelist();
@@ -135,12 +140,15 @@ class TForm1 : public QMainWindow, public PropertiesHost {
   void Remove1Click();
   void SelectAll2Click();
   void Properties2Click();
+  void howtouse1Click();
+  void about1Click();
 
   WindowServices services_;
   Settings settings_;
   GamePaths paths_;
   AssetLoader assets_;
   bool game_found_ = true;
+  bool shown_ = false;  // the window has been shown at least once
   std::unique_ptr<PrivateFont> font_;
   std::unique_ptr<PlayListCommands> commands_;
   bool restoring_selection_ = false;
@@ -152,6 +160,7 @@ class TForm1 : public QMainWindow, public PropertiesHost {
   QMenu* DemoPlay = nullptr;
   QMenu* PopupMenu2 = nullptr;
   QMenu* PopupMenu3 = nullptr;
+  QPointer<TFormAbout> FormAbout;  // the open about box, cleared when it goes
 };
 
 }  // namespace kv

@@ -19,11 +19,10 @@ Settings LoadSettings(const std::string& path, const WindowBounds& designed);
 // The Settings record held in an already read settings file.
 Settings ReadSettings(const ProfileFile& file, const WindowBounds& designed);
 
-// Writes every field to the settings file. A maximized window is stored as
-// 0, 0 and the screen's size, any other as its current bounds. The file is
+// Writes every field to the settings file, with `bounds` as the window's
+// geometry (the window gives its normal, restored bounds). The file is
 // replaced whole; when it cannot be written the old file stays as it was and
 // std::runtime_error is thrown with a message that names the file.
-void SaveSettings(const std::string& path, const Settings& s, const WindowBounds& current,
-                  bool maximized, int screen_width, int screen_height);
+void SaveSettings(const std::string& path, const Settings& s, const WindowBounds& bounds);
 
 }  // namespace kv

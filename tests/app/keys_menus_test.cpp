@@ -228,11 +228,10 @@ TEST_F(KeysTest, SoundOptionsStopPlaybackByTheirRules) {
     bool sounds_after, musics_after;
     int stops;
   } cases[] = {
-      {true, true, "PlaySounds1", false, true, 0},    // a sound goes on while music is allowed
+      // Each item follows its rule (the rules' table is the core's test).
       {true, false, "PlaySounds1", false, false, 1},  // with music off too, playback stops
-      {false, true, "PlaySounds1", true, true, 0},    // turning on starts nothing
       {true, true, "PlayMusics1", true, false, 1},    // music off stops whatever plays
-      {true, false, "PlayMusics1", true, true, 0},
+      {false, true, "PlaySounds1", true, true, 0},    // turning on starts nothing
   };
   for (const Case& c : cases) {
     if (Item("PlaySounds1")->isChecked() != c.sounds) Item("PlaySounds1")->trigger();

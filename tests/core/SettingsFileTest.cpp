@@ -44,6 +44,10 @@ TEST(SettingsFile, DemosDirDefaultsToTheStoredGameDir) {
   EXPECT_EQ(LoadSettings(path, kDesignedBounds).demos_dir, "/games/q3/baseq3/demos");
   dir.Write("a.ini", "[Directories]\nq3a_dir=/games/q3\ndemos_dir=/my/demos\n");
   EXPECT_EQ(LoadSettings(path, kDesignedBounds).demos_dir, "/my/demos");
+  // Written by hand, with the quotes a path with blanks seems to need.
+  dir.Write("a.ini", "[Directories]\nq3a_dir=\"/games/quake 3\"\n");
+  EXPECT_EQ(LoadSettings(path, kDesignedBounds).q3a_dir, "/games/quake 3");
+  EXPECT_EQ(LoadSettings(path, kDesignedBounds).demos_dir, "/games/quake 3/baseq3/demos");
 }
 
 TEST(SettingsFile, IntegersReadAsDecimalOrHexElseTheDefault) {
@@ -75,7 +79,7 @@ TEST(SettingsFile, BooleansAreNonZeroIntegersAndAreWrittenAsOneOrZero) {
   EXPECT_FALSE(s.no_hints);
   EXPECT_FALSE(s.play_sounds);
   EXPECT_TRUE(s.play_musics);
-  SaveSettings(path, s, kDesignedBounds, false, 1920, 1080);
+  SaveSettings(path, s, kDesignedBounds);
   const std::string text = ReadWhole(path);
   EXPECT_NE(text.find("loop_demos=1\n"), std::string::npos) << text;
   EXPECT_NE(text.find("time_demos=1\n"), std::string::npos) << text;
@@ -89,7 +93,7 @@ TEST(SettingsFile, NewFileHoldsTheKeysInWritingOrder) {
   s.q3a_dir = "/games/q3";
   s.demos_dir = "/my demos";
   s.time_demos = true;
-  SaveSettings(dir / "a.ini", s, {10, 20, 800, 600}, false, 1920, 1080);
+  SaveSettings(dir / "a.ini", s, {10, 20, 800, 600});
   EXPECT_EQ(ReadWhole(dir / "a.ini"),
             "[Directories]\nq3a_dir=/games/q3\ndemos_dir=/my demos\n\n"
             "[Demos]\nloop_demos=1\ntime_demos=1\n\n"
@@ -97,23 +101,12 @@ TEST(SettingsFile, NewFileHoldsTheKeysInWritingOrder) {
             "[MainWindow]\nleft=10\ntop=20\nwidth=800\nheight=600\n");
 }
 
-TEST(SettingsFile, MaximizedWindowIsStoredAsTheScreen) {
-  ScratchFolder dir;
-  const auto path = dir / "a.ini";
-  SaveSettings(path, Settings{}, {10, 20, 800, 600}, true, 1920, 1080);
-  const Settings s = LoadSettings(path, kDesignedBounds);
-  EXPECT_EQ(s.left, 0);
-  EXPECT_EQ(s.top, 0);
-  EXPECT_EQ(s.width, 1920);
-  EXPECT_EQ(s.height, 1080);
-}
-
 TEST(SettingsFile, SavingKeepsUnknownKeysAndRoundTrips) {
   ScratchFolder dir;
   const auto path = dir.Write("a.ini", "[Global]\nplay_sounds=0\nuser_key=kept\n");
   Settings s = LoadSettings(path, kDesignedBounds);
   s.q3a_dir = "/games/q 3";
-  SaveSettings(path, s, {s.left, s.top, s.width, s.height}, false, 0, 0);
+  SaveSettings(path, s, {s.left, s.top, s.width, s.height});
   const Settings again = LoadSettings(path, kDesignedBounds);
   EXPECT_EQ(again.q3a_dir, "/games/q 3");
   EXPECT_FALSE(again.play_sounds);
@@ -124,7 +117,7 @@ TEST(SettingsFile, UnwritableFileThrowsNamingIt) {
   ScratchFolder dir;
   const auto path = dir / "no such folder/Kinoreel Vezidir.ini";
   try {
-    SaveSettings(path, Settings{}, kDesignedBounds, false, 0, 0);
+    SaveSettings(path, Settings{}, kDesignedBounds);
     ADD_FAILURE() << "SaveSettings did not throw";
   } catch (const std::runtime_error& error) {
     EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
