@@ -19,7 +19,7 @@
 #include "bench/gui_bench_support.h"
 #include "core/DemoListing.h"
 #include "core/GameInstall.h"
-#include "tests/analysis/DemoBuilder.h"
+#include "tools/DemoBuilder.h"
 #include "tests/archive/JpegWriter.h"
 #include "tests/archive/ZipWriter.h"
 #include "views/TPropForm.h"

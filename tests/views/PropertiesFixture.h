@@ -16,7 +16,7 @@
 #include "archive/Unzip.h"
 #include "core/DemoListing.h"
 #include "core/GameInstall.h"
-#include "tests/analysis/DemoBuilder.h"
+#include "tools/DemoBuilder.h"
 #include "tests/archive/JpegWriter.h"
 #include "tests/archive/ZipWriter.h"
 #include "tests/core/ScratchFolder.h"
