@@ -117,7 +117,7 @@ const std::vector<SampleDemo>& SampleDemos() {
         Human("^7Camera^5Man", "visor", 3, 0), Bot("Ranger", "ranger", 3, 3, 0),
         Bot("^6Uriel^7", "uriel", 2, 3, 0), Human("^2Vezi^7dir", "anarki", 3, 0)},
        true, 640000},
-      {"foundry_of_endless_rust_and_the_hammers_that_never_rest", "kvdm1",
+      {"foundry_custom_map_long_name", "kvdm1",
        "Vezidir Foundry: Where the Hammers Never Rest", "music/kv_foundry.wav", kFreeForAll,
        "baseq3/pak0 baseq3/kvdm1", "^1Foundry ^7Custom Maps",
        {Bot("^1Sarge^7", "sarge/krusade", 3, 0, 22), Human("^2Vezi^7dir", "kvrunner", 0, 20),
