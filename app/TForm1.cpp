@@ -6,7 +6,7 @@
 #include <QScreen>
 
 #include "app/LocalText.h"
-#include "app/PropertiesBusy.h"
+#include "views/PropertiesBusy.h"
 #include "core/DemoListing.h"
 #include "core/GameInstall.h"
 #include "core/SettingsFile.h"
@@ -47,6 +47,8 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
   panels_[1] = MakePanel(StatusBar1);
   ConnectList(ListView1);
   ConnectList(ListView2);
+  connect(this, &TForm1::PropertiesRequested, this, &TForm1::ShowProperties);
+  connect(this, &TForm1::PropertiesCloseRequested, this, &TForm1::CloseProperties);
   BuildMainMenu();
   BuildPopupMenu2();
   BuildPopupMenu3();

@@ -12,6 +12,8 @@
 #include "core/PlayListCommands.h"
 #include "core/PrivateFont.h"
 #include "core/Settings.h"
+#include "views/PropertiesHost.h"
+#include "views/TPropForm.h"
 
 class QAction;
 class QMenu;
@@ -36,7 +38,7 @@ struct WindowServices {
 // The main window: the demo list (left), the play list (right), the status
 // bar, the main menu and the two pop-up menus. Creating it runs the start-up
 // sequence, destroying it the shutdown sequence.
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, public PropertiesHost {
   Q_OBJECT
  public:
   explicit TForm1(WindowServices services, QWidget* parent = nullptr);
@@ -49,16 +51,21 @@ class TForm1 : public QMainWindow {
   void RefreshDemoList();
 
   // Turns the lists' drag start on or off (off while a properties dialog is open).
-  void SetAutoDrag(bool on);
+  void SetAutoDrag(bool on) override;
 
-  const Settings& CurrentSettings() const { return settings_; }
-  const GamePaths& Paths() const { return paths_; }
+  const Settings& CurrentSettings() const override { return settings_; }
+  const GamePaths& Paths() const override { return paths_; }
   // Pictures and sounds of the game's archives, under the current options.
-  AssetLoader& Assets() { return assets_; }
+  AssetLoader& Assets() override { return assets_; }
+  MessageBoxes& Messages() override { return *services_.messages; }
+  std::optional<DemoEntry> FirstSelectedEntry(ListKind list) const override;
+  void MoveToOtherList(ListKind from, const std::string& demo_name) override;
+  void PropertiesClosed() override { PropForm = nullptr; }
   QString StatusText(int panel) const;
 
   DemoListView* ListView1 = nullptr;  // the demo list
   DemoListView* ListView2 = nullptr;  // the play list
+  QPointer<TPropForm> PropForm;       // the open properties dialog, if any
 
  signals:
   // The one call point of the properties dialog, never while properties_busy
@@ -103,6 +110,9 @@ class TForm1 : public QMainWindow {
   void ListChanged();
   void SelectionChanged(ListKind list, const QItemSelection& selected);
   void OpenProperties(ListKind list);
+  void ShowProperties(ListKind list, bool refill);
+  void FillPropertiesWithFade(ListKind list);
+  void CloseProperties();
   void ListDropped(ListKind target, ListKind source, std::optional<std::size_t> target_row);
   void MoveToPlayListBefore(std::optional<std::size_t> before_row);
   void ListView1Edited(int row, const std::string& name);

@@ -58,13 +58,17 @@ void TForm1::nohints1Click() {
   ApplyHints();
 }
 
+// The properties dialog, which stays on top, closes before the folder
+// browser or the question can open beneath it.
 void TForm1::SetDemoDirectorybaseq3demosisactive1Click() {
+  CloseProperties();
   if (!SetDemoDirectory(*services_.folders, settings_)) return;
   RefreshDemoList();
   setWindowTitle(Local(MainWindowCaption(settings_.demos_dir)));
 }
 
 void TForm1::Delete1Click() {
+  CloseProperties();
   if (DeleteSelectedDemos(*services_.messages, settings_.demos_dir, demo_model_->Entries(),
                           ListView1->SelectedRows()))
     RefreshDemoList();

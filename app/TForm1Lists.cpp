@@ -1,7 +1,7 @@
 #include "app/TForm1.h"
 
 #include "app/LocalText.h"
-#include "app/PropertiesBusy.h"
+#include "views/PropertiesBusy.h"
 #include "core/DemoFiles.h"
 #include "core/DemoListing.h"
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/PropertiesBusy.h"
+#include "views/PropertiesBusy.h"
 #include "tests/app/WindowFixture.h"
 
 namespace kv::test {
