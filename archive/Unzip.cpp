@@ -156,6 +156,7 @@ int Extraction::Decompress(std::uint16_t method) {
     case 0:
       return CopyStored();
     case 1:
+      stream_.room = FreeRoom();
       return unzip_detail::Unshrink(stream_);
     case 2:
     case 3:
