@@ -93,6 +93,8 @@ class ExtractionStream {
   bool HandOver(const std::uint8_t* data, std::int32_t size) { return sink_(data, size); }
 
  private:
+  friend class BitCursor;
+
   void FillBits(int n) {
     if (count_ - index_ >= 8) {
       std::uint64_t word;
@@ -127,6 +129,59 @@ class ExtractionStream {
   std::int32_t index_ = 0;
   std::uint64_t bits_ = 0;
   int bit_count_ = 0;
+};
+
+// The bits of a stream as a decoder's inner loop reads them: a copy of the bit
+// buffer that the compiler can keep in registers (a store of output through a
+// byte pointer could otherwise change the stream's own copy, which would then be
+// read back from memory at every step). The stream gets the buffer back when
+// the cursor goes; meanwhile only the cursor reads bits.
+class BitCursor {
+ public:
+  explicit BitCursor(ExtractionStream& stream) : stream_(stream), bits_(stream.bits_), count_(stream.bit_count_) {}
+  ~BitCursor() {
+    stream_.bits_ = bits_;
+    stream_.bit_count_ = count_;
+  }
+  BitCursor(const BitCursor&) = delete;
+  BitCursor& operator=(const BitCursor&) = delete;
+
+  std::uint32_t GetBits(int n) {
+    const std::uint32_t value = PeekBits(n);
+    SkipBits(n);
+    return value;
+  }
+  std::uint32_t PeekBits(int n) {
+    if (count_ < n) Fill(n);
+    return static_cast<std::uint32_t>(bits_ & ((std::uint64_t{1} << n) - 1));
+  }
+  void SkipBits(int n) {
+    bits_ >>= n;
+    count_ -= n;
+  }
+
+ private:
+  // As ExtractionStream::FillBits.
+  void Fill(int n) {
+    ExtractionStream& s = stream_;
+    if (s.count_ - s.index_ >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, s.block_ + s.index_, sizeof word);
+      const int bytes = (63 - count_) / 8;
+      bits_ |= (word & ((std::uint64_t{1} << (8 * bytes)) - 1)) << count_;
+      s.index_ += bytes;
+      count_ += 8 * bytes;
+      return;
+    }
+    while (count_ < n) {
+      bits_ |= std::uint64_t{s.NextByte()} << count_;
+      count_ += 8;
+    }
+  }
+
+  ExtractionStream& stream_;
+  std::uint64_t bits_;
+  int count_;
 };
 
 }  // namespace kv::unzip_detail

@@ -152,11 +152,11 @@ int Extraction::Run(const std::string& archive_path, std::int32_t header_offset)
 }
 
 int Extraction::Decompress(std::uint16_t method) {
+  stream_.room = FreeRoom();  // the older methods may write there in place
   switch (method) {
     case 0:
       return CopyStored();
     case 1:
-      stream_.room = FreeRoom();
       return unzip_detail::Unshrink(stream_);
     case 2:
     case 3:
