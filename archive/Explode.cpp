@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kMaxCodeLength = 16;
 constexpr std::int32_t kLargeInput = 200000;  // above this, distances get a wider table
+constexpr int kLiteralTableBits = 9;
 
 class ShannonFanoTree {
  public:
@@ -42,12 +43,17 @@ class ShannonFanoTree {
     return Build(lengths.data(), symbol_count, table_bits);
   }
 
-  int Decode(BitCursor& bits) const {
-    const Entry entry = table_[bits.PeekBits(table_bits_)];
+  int Decode(BitCursor& bits) const { return DecodeAfter(bits, bits.PeekBits(table_bits_), 0); }
+
+  // Decodes the symbol whose code follows the next `skip` bits; `peeked` holds
+  // at least the table's width of bits from the code's start.
+  int DecodeAfter(BitCursor& bits, std::uint32_t peeked, int skip) const {
+    const Entry entry = table_[peeked & ((1u << table_bits_) - 1)];
     if (entry.length != 0) {
-      bits.SkipBits(entry.length);
+      bits.SkipBits(skip + entry.length);
       return entry.symbol;
     }
+    bits.SkipBits(skip);
     return DecodeSlowly(bits);
   }
 
@@ -121,7 +127,7 @@ class Exploder {
         minimum_match_(literal_tree_present_ ? 3 : 2) {}
 
   int Run() {
-    if (literal_tree_present_ && !literals_.Read(stream_, 256, 9)) return kUnzipBadData;
+    if (literal_tree_present_ && !literals_.Read(stream_, 256, kLiteralTableBits)) return kUnzipBadData;
     if (!lengths_.Read(stream_, 64, 7)) return kUnzipBadData;
     if (!distances_.Read(stream_, 64, stream_.compressed_size > kLargeInput ? 8 : 7)) {
       return kUnzipBadData;
@@ -143,11 +149,15 @@ class Exploder {
     while (output.produced() < total) {
       if (stream_.abort_requested) return kUnzipAborted;
       if (stream_.input_exhausted) return kUnzipInputError;
-      if (bits.GetBits(1) == 1) {
-        const int literal = literal_tree_present_ ? literals_.Decode(bits) : static_cast<int>(bits.GetBits(8));
+      // The flag bit and, for a literal, the start of its code in one look.
+      const std::uint32_t peeked = bits.PeekBits(1 + kLiteralTableBits);
+      if ((peeked & 1) != 0) {
+        const int literal = literal_tree_present_ ? literals_.DecodeAfter(bits, peeked >> 1, 1)
+                                                  : static_cast<int>((bits.SkipBits(9), peeked >> 1) & 0xFF);
         if (!output.Put(static_cast<std::uint8_t>(literal))) return kDestinationFull;
         continue;
       }
+      bits.SkipBits(1);
       std::int32_t distance = static_cast<std::int32_t>(bits.GetBits(low_distance_bits));
       distance |= distances_.Decode(bits) << low_distance_bits;
       std::int32_t length = lengths_.Decode(bits);

@@ -20,7 +20,8 @@
 // new code (previous, first byte of current) is the previous string where it
 // was output, followed by the first byte of the current one. While the output
 // goes straight into the destination, a code is therefore decoded as a block
-// copy of that earlier output (its position and length are kept per code).
+// copy of that earlier output (its position and length are kept per code), or,
+// when short, spelled out through its prefix chain.
 // That holds as long as no code in use refers to a freed prefix, which only a
 // partial clear before the table is full can bring about; from then on, and
 // whenever the output cannot go into the destination, strings are spelled out
@@ -46,6 +47,7 @@ constexpr int kMaxWidth = 13;
 constexpr int kStagingSize = 767;  // output collected at the start of the window
 constexpr int kMaxStringLength = kCodeCount - kFirstCode + 1;
 constexpr std::int32_t kHandOverSize = 32768;  // output handed over in place in pieces of about this size
+constexpr std::int64_t kShortString = 8;  // decoded through the prefix chain rather than copied
 
 constexpr std::uint16_t kNeverUsed = 0xFFFF;  // prefix of a code not yet assigned
 
@@ -62,15 +64,16 @@ class Unshrinker {
   }
 
   int Run() {
+    BitCursor bits(stream_);
     int previous = -1;  // no string decoded yet
     while (true) {
       if (stream_.abort_requested) return kUnzipAborted;
       int code;
-      if (!ReadCode(code)) break;
+      if (!ReadCode(bits, code)) break;
       // Bits taken from a block served again: the header claimed more data than there is.
       if (stream_.input_exhausted) return kUnzipInputError;
       if (code == kEscapeCode) {
-        const int result = Control();
+        const int result = Control(bits);
         if (result < 0) break;  // the bit budget ended inside the sequence
         if (result != kUnzipOk) return result;
         continue;
@@ -94,18 +97,18 @@ class Unshrinker {
 
  private:
   // Reads the next code; false when fewer bits remain than its width.
-  bool ReadCode(int& code) {
+  bool ReadCode(BitCursor& bits, int& code) {
     if (bits_left_ < width_) return false;
     bits_left_ -= width_;
-    code = static_cast<int>(stream_.GetBits(width_));
+    code = static_cast<int>(bits.GetBits(width_));
     return true;
   }
 
   // The code following 256: 1 widens the codes, 2 clears partially.
   // Gives -1 when the bits ran out before it.
-  int Control() {
+  int Control(BitCursor& bits) {
     int command;
-    if (!ReadCode(command)) return -1;
+    if (!ReadCode(bits, command)) return -1;
     if (stream_.input_exhausted) return kUnzipInputError;
     if (command == 1) {
       if (width_ == kMaxWidth) return kUnzipBadData;
@@ -134,7 +137,11 @@ class Unshrinker {
     } else if (in_use_[code]) {
       length = length_[code];
       if (length > room_ - start) return LeaveRoom();
-      CopyEarlier(start_[code], start, length);
+      if (length <= kShortString) {
+        SpellOut(code, start + length);
+      } else {
+        std::memcpy(out_ + start, out_ + start_[code], static_cast<std::size_t>(length));
+      }
     } else {
       if (previous < 0 || code != next_free_) return false;
       length = previous_length_ + 1;
@@ -150,15 +157,16 @@ class Unshrinker {
     return true;
   }
 
-  // Copies length bytes of earlier output, which end at or before `to`. Most
-  // strings are a few bytes long, often just written: those are copied a byte
-  // at a time, which reads back recent stores without stalling.
-  void CopyEarlier(std::int64_t from, std::int64_t to, std::int64_t length) {
-    if (length <= 16) {
-      for (std::int64_t i = 0; i < length; ++i) out_[to + i] = out_[from + i];
-    } else {
-      std::memcpy(out_ + to, out_ + from, static_cast<std::size_t>(length));
+  // Writes a code's string backwards from `end` through its prefix chain. For
+  // a short string this beats copying its earlier output: the chain lies in
+  // small tables that stay in the cache, the output may lie anywhere in megabytes.
+  void SpellOut(int code, std::int64_t end) {
+    std::uint8_t* p = out_ + end;
+    while (code >= kFirstCode) {
+      *--p = suffix_[code];
+      code = prefix_[code];
     }
+    *--p = static_cast<std::uint8_t>(code);
   }
 
   bool LeaveRoom() {
