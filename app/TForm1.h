@@ -7,6 +7,7 @@
 #include "app/DemoListModel.h"
 #include "app/DemoListView.h"
 #include "archive/Assets.h"
+#include "core/GameDetection.h"
 #include "core/Platform.h"
 #include "core/PlayListCommands.h"
 #include "core/PrivateFont.h"
@@ -27,6 +28,8 @@ struct WindowServices {
   FontRegistry* fonts = nullptr;
   AudioOutput* audio = nullptr;  // where sounds and music of the game's archives play
   std::string program_dir;       // the executable's folder, no trailing '/'
+  // Where start-up looks for game installations; none: only the configured one.
+  std::optional<GamePlaces> game_places;
 };
 
 // The main window: the demo list (left), the play list (right), the status
@@ -79,6 +82,11 @@ class TForm1 : public QMainWindow {
   void BeginRelist();
   void EndRelist();
 
+  // The game installations: found at start-up, switched in the "Game" menu.
+  bool FindGame(bool demos_dir_stored);
+  void FillGameMenu();
+  void GameClick(const GameInstall& game);
+
   // Menus and their enabling rules.
   void BuildMainMenu();
   void BuildPopupMenu2();
@@ -130,6 +138,7 @@ class TForm1 : public QMainWindow {
   GamePaths paths_;
   AssetLoader assets_;
   bool game_found_ = true;
+  std::vector<GameInstall> detected_games_;
   std::unique_ptr<PrivateFont> font_;
   std::unique_ptr<PlayListCommands> commands_;
   bool restoring_selection_ = false;
@@ -139,6 +148,7 @@ class TForm1 : public QMainWindow {
   QWidget* StatusBar1 = nullptr;
   QLabel* panels_[2] = {nullptr, nullptr};
   QMenu* DemoPlay = nullptr;
+  QMenu* Game1 = nullptr;
   QMenu* PopupMenu2 = nullptr;
   QMenu* PopupMenu3 = nullptr;
 };

@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
   kv::SdlAudioOutput audio;
   kv::WindowServices services{&platform.messages, &platform.folders, &platform.files,
                               &platform.processes, &platform.fonts, &audio,
-                              kv::Local(QCoreApplication::applicationDirPath())};
+                              kv::Local(QCoreApplication::applicationDirPath()),
+                              kv::SystemGamePlaces()};
   kv::TForm1 window(std::move(services));
   // A failed game check ends the program before its event loop runs; the
   // window's destruction still saves the settings.
