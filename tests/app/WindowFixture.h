@@ -131,7 +131,7 @@ class WindowTest : public ::testing::Test {
 
   TForm1& Open() {
     WindowServices services{&messages_, &folders_, &files_, &processes_, &fonts_, &audio_,
-                            program_dir_, &desktop_};
+                            program_dir_, &desktop_, places_};
     window_ = std::make_unique<TForm1>(std::move(services));
     return *window_;
   }
@@ -159,6 +159,7 @@ class WindowTest : public ::testing::Test {
   FakeFonts fonts_;
   FakeAudio audio_;
   FakeDesktop desktop_;
+  std::optional<GamePlaces> places_;  // where start-up looks for games; none by default
   std::unique_ptr<TForm1> window_;
 };
 
