@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <clocale>
 #include <cstdint>
@@ -41,15 +42,16 @@ std::string_view StringAt(std::string_view bytes, std::size_t pos) {
 }
 
 // Only strings that open with one of these bytes, and have a second byte, can
-// hold a marker.
+// hold a marker. A table, since the first bytes of a demo's strings are
+// random and branches on them would be mispredicted.
+constexpr auto kExaminedFirstBytes = [] {
+  std::array<bool, 256> table{};
+  for (const unsigned char c : {'\x02', '\x03', '\\', 'c', 'p', 's'}) table[c] = true;
+  return table;
+}();
+
 bool IsExamined(std::string_view s) {
-  if (s.size() < 2) return false;
-  switch (s[0]) {
-    case '\x02': case '\x03': case '\\': case 'c': case 'p': case 's':
-      return true;
-    default:
-      return false;
-  }
+  return s.size() >= 2 && kExaminedFirstBytes[static_cast<unsigned char>(s[0])];
 }
 
 bool IsPlayerRecord(std::string_view s) {
@@ -94,6 +96,41 @@ class TextList {
 class DemoWalk {
  public:
   void Take(std::string_view s) {
+    // Most strings of a demo open with no examined byte: passed at once, in
+    // the reader's own loop (the rest of the walk stays out of it).
+    if (step_ == Step::kStrings && !IsExamined(s)) return;
+    Examine(s);
+  }
+
+  // The walk has ended: nothing after the final score line is read.
+  bool Done() const { return step_ == Step::kDone; }
+
+  // Whether a string of two bytes or more that opens with `first` leaves the
+  // walk as it is whatever else it holds, so a reader may pass it unseen.
+  bool Passes(char first) const {
+    const char pair[] = {first, 'x'};
+    if (step_ == Step::kStrings) return !IsExamined({pair, 2});
+    return step_ == Step::kFinalScore && first != kScoresWord[0];
+  }
+
+  DemoInfo Finish() && {
+    DemoInfo info;
+    info.readable = true;
+    info.server_info.reserve(server_info_.size() + system_info_.size() + 1);
+    info.server_info.append(server_info_).append(system_info_).push_back('\\');
+    info.music = std::move(music_);
+    info.real_map_name = std::move(real_map_name_);
+    info.player_strings = player_strings_.Take();
+    info.score_lines = score_lines_.Take();
+    return info;
+  }
+
+ private:
+  // What the next string is to the walk: any string, a marker's value, a
+  // candidate for the final score line, or nothing (the walk has ended).
+  enum class Step { kStrings, kSystemInfo, kMusic, kLongName, kFinalScore, kDone };
+
+  [[gnu::noinline]] void Examine(std::string_view s) {
     switch (step_) {
       case Step::kStrings:
         break;
@@ -155,34 +192,6 @@ class DemoWalk {
       score_lines_.Add(TextFrom(s, kScoreLineStart));
     }
   }
-
-  // The walk has ended: nothing after the final score line is read.
-  bool Done() const { return step_ == Step::kDone; }
-
-  // Whether a string of two bytes or more that opens with `first` leaves the
-  // walk as it is whatever else it holds, so a reader may pass it unseen.
-  bool Passes(char first) const {
-    const char pair[] = {first, 'x'};
-    if (step_ == Step::kStrings) return !IsExamined({pair, 2});
-    return step_ == Step::kFinalScore && first != kScoresWord[0];
-  }
-
-  DemoInfo Finish() && {
-    DemoInfo info;
-    info.readable = true;
-    info.server_info.reserve(server_info_.size() + system_info_.size() + 1);
-    info.server_info.append(server_info_).append(system_info_).push_back('\\');
-    info.music = std::move(music_);
-    info.real_map_name = std::move(real_map_name_);
-    info.player_strings = player_strings_.Take();
-    info.score_lines = score_lines_.Take();
-    return info;
-  }
-
- private:
-  // What the next string is to the walk: any string, a marker's value, a
-  // candidate for the final score line, or nothing (the walk has ended).
-  enum class Step { kStrings, kSystemInfo, kMusic, kLongName, kFinalScore, kDone };
 
   Step step_ = Step::kStrings;
   bool have_server_info_ = false;
