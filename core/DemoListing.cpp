@@ -74,14 +74,57 @@ std::uint64_t ListedSize(int stat_result, const struct stat& state) {
   return static_cast<std::uint64_t>(state.st_size);
 }
 
+// The descriptors of listed files, closed together once a few dozen are
+// open: opening files one after another gives runs of consecutive
+// descriptors, and each run takes one close_range instead of a system call
+// per file.
+class OpenFiles {
+ public:
+  OpenFiles() = default;
+  OpenFiles(const OpenFiles&) = delete;
+  OpenFiles& operator=(const OpenFiles&) = delete;
+  ~OpenFiles() { CloseAll(); }
+
+  // Opens file_name in dir_fd; when the process has no descriptor left, the
+  // ones held here are closed first.
+  int Open(int dir_fd, const char* file_name) {
+    if (count_ == kHeld) CloseAll();
+    int fd = ::openat(dir_fd, file_name, kOpenFlags);
+    if (fd < 0 && (errno == EMFILE || errno == ENFILE) && count_ > 0) {
+      CloseAll();
+      fd = ::openat(dir_fd, file_name, kOpenFlags);
+    }
+    if (fd >= 0) held_[count_++] = fd;
+    return fd;
+  }
+
+  void CloseAll() {
+    // Held descriptors are open and distinct, so a run of consecutive ones
+    // holds no descriptor of anyone else.
+    std::sort(held_, held_ + count_);
+    for (int first = 0, last = 0; first < count_; first = ++last) {
+      while (last + 1 < count_ && held_[last + 1] == held_[last] + 1) ++last;
+      if (::close_range(unsigned(held_[first]), unsigned(held_[last]), 0) != 0) {
+        for (int i = first; i <= last; ++i) ::close(held_[i]);
+      }
+    }
+    count_ = 0;
+  }
+
+ private:
+  static constexpr int kHeld = 64;
+  int held_[kHeld];
+  int count_ = 0;
+};
+
 // The entry of the demo file_name (a ".dm3" name) in the open directory dir_fd.
-DemoEntry MakeEntry(int dir_fd, const char* file_name) {
+DemoEntry MakeEntry(int dir_fd, const char* file_name, OpenFiles& files) {
   DemoEntry entry;
   entry.demo_name.assign(file_name, std::strlen(file_name) - kDemoExtension.size());
   entry.map_name = "-1";
   std::uint64_t size = 0;
   struct stat state {};
-  const int fd = ::openat(dir_fd, file_name, kOpenFlags);
+  const int fd = files.Open(dir_fd, file_name);
   if (fd < 0) {
     size = ListedSize(::fstatat(dir_fd, file_name, &state, 0), state);
   } else {
@@ -93,7 +136,6 @@ DemoEntry MakeEntry(int dir_fd, const char* file_name) {
     } else {
       size = ListedSize(::fstat(fd, &state), state);  // a directory, or a read error
     }
-    ::close(fd);
   }
   entry.length_text = FormatClock(EstimateSeconds(size));
   return entry;
@@ -164,8 +206,11 @@ std::vector<DemoEntry> ListDemoDirectory(const std::string& demos_dir) {
   if (dir == nullptr) return {};
   std::vector<DemoEntry> entries;
   const int dir_fd = ::dirfd(dir);
-  while (const dirent* item = ::readdir(dir)) {
-    if (IsDemoName(item->d_name)) entries.push_back(MakeEntry(dir_fd, item->d_name));
+  {
+    OpenFiles files;
+    while (const dirent* item = ::readdir(dir)) {
+      if (IsDemoName(item->d_name)) entries.push_back(MakeEntry(dir_fd, item->d_name, files));
+    }
   }
   ::closedir(dir);
 
