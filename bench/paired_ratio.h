@@ -49,6 +49,18 @@ inline void ReportRatio(benchmark::State& state, const std::string& ours_name, d
   state.counters["met"] = ratio <= goal ? 1 : 0;
 }
 
+// Shows the times per entry (in ns) of a path at a small and a large size,
+// the ratio of the large one to the small one, and the goal.
+inline void ReportGrowth(benchmark::State& state, double small_seconds_per_entry,
+                         double large_seconds_per_entry, double goal) {
+  state.counters["small_ns_per_entry"] = small_seconds_per_entry * 1e9;
+  state.counters["large_ns_per_entry"] = large_seconds_per_entry * 1e9;
+  const double ratio = small_seconds_per_entry > 0 ? large_seconds_per_entry / small_seconds_per_entry : 0;
+  state.counters["growth"] = ratio;
+  state.counters["goal"] = goal;
+  state.counters["met"] = ratio <= goal ? 1 : 0;
+}
+
 // Times `ours` and `floor` in turn (which one runs first alternates, so a
 // drift of the machine's speed hits both alike); each benchmark iteration is
 // one pair, timed by `ours` alone. `prepare`, when given, runs untimed before

@@ -12,6 +12,8 @@
 #include <limits>
 #include <string_view>
 
+#include "core/NameOrder.h"
+
 namespace kv {
 namespace {
 
@@ -141,25 +143,6 @@ DemoEntry MakeEntry(int dir_fd, const char* file_name, OpenFiles& files) {
   return entry;
 }
 
-// Whether the user's collation is plain byte order, so names need no keys.
-// glibc's C.UTF-8 orders by code point, which is the byte order of UTF-8.
-bool CollatesByBytes() {
-  const char* name = std::setlocale(LC_COLLATE, nullptr);
-  if (name == nullptr) return true;
-  for (const char* bytewise : {"C", "POSIX", "C.UTF-8", "C.utf8"}) {
-    if (std::strcmp(name, bytewise) == 0) return true;
-  }
-  return false;
-}
-
-// The collation key of a name: comparing keys bytewise orders names as
-// strcoll does, at a fraction of the cost when sorting many names.
-std::string CollationKey(const std::string& name) {
-  std::string key(std::strxfrm(nullptr, name.c_str(), 0), '\0');
-  std::strxfrm(key.data(), name.c_str(), key.size() + 1);
-  return key;
-}
-
 }  // namespace
 
 std::string ReadMapName(const std::string& path) {
@@ -214,20 +197,11 @@ std::vector<DemoEntry> ListDemoDirectory(const std::string& demos_dir) {
   }
   ::closedir(dir);
 
-  // Positions are sorted rather than the entries, which moves far less; a
-  // collation other than byte order is applied through precomputed keys,
-  // which costs much less than strcoll in every comparison.
-  std::vector<std::string> keys;
-  if (!CollatesByBytes()) {
-    keys.reserve(entries.size());
-    for (const auto& entry : entries) keys.push_back(CollationKey(entry.demo_name));
-  }
-  std::vector<std::uint32_t> order(entries.size());
-  for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-    const int by_key = keys.empty() ? 0 : keys[a].compare(keys[b]);
-    return by_key != 0 ? by_key < 0 : entries[a].demo_name < entries[b].demo_name;
-  });
+  // Positions are sorted rather than the entries, which moves far less.
+  std::vector<const std::string*> names;
+  names.reserve(entries.size());
+  for (const DemoEntry& entry : entries) names.push_back(&entry.demo_name);
+  const std::vector<std::uint32_t> order = DemoNameOrder(names);
   std::vector<DemoEntry> sorted;
   sorted.reserve(entries.size());
   for (const std::uint32_t i : order) sorted.push_back(std::move(entries[i]));
