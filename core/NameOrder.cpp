@@ -30,10 +30,17 @@ void AppendKey(const std::string& name, bool by_bytes, std::string& keys) {
     keys.append(name);
     return;
   }
+  // One strxfrm into room that a key rarely outgrows; a second only when it did.
   const std::size_t start = keys.size();
-  keys.resize(start + std::strxfrm(nullptr, name.c_str(), 0) + 1);
-  std::strxfrm(keys.data() + start, name.c_str(), keys.size() - start);
-  keys.back() = '\0';
+  std::size_t room = 4 * name.size() + 32;
+  keys.resize(start + room);
+  std::size_t length = std::strxfrm(keys.data() + start, name.c_str(), room);
+  if (length >= room) {
+    room = length + 1;
+    keys.resize(start + room);
+    std::strxfrm(keys.data() + start, name.c_str(), room);
+  }
+  keys.resize(start + length + 1);  // the key and its NUL
   keys.append(name);
 }
 
@@ -53,16 +60,26 @@ std::size_t BucketOf(const Item& item, std::size_t depth) {
 
 // Sorts items whose keys agree before `depth`, stably (so by position among
 // equal keys): a most-significant-byte radix sort, whose every pass keeps the
-// order of items in one bucket.
+// order of items in one bucket. Bytes that all keys share (a common prefix
+// such as "Demo ") are passed without moving anything.
 void SortFrom(Item* items, Item* scratch, std::size_t count, std::size_t depth) {
-  if (count < kSmallGroup) {
-    std::stable_sort(items, items + count, [depth](const Item& a, const Item& b) {
-      return a.key.substr(depth) < b.key.substr(depth);
-    });
-    return;
-  }
   std::array<std::size_t, 257> sizes{};
-  for (std::size_t i = 0; i < count; ++i) ++sizes[BucketOf(items[i], depth)];
+  for (;; ++depth) {
+    if (count < kSmallGroup) {
+      // Insertion sort: stable, and quick for a few items.
+      for (std::size_t i = 1; i < count; ++i) {
+        const Item moving = items[i];
+        std::size_t j = i;
+        for (; j > 0 && moving.key.substr(depth) < items[j - 1].key.substr(depth); --j) items[j] = items[j - 1];
+        items[j] = moving;
+      }
+      return;
+    }
+    sizes.fill(0);
+    for (std::size_t i = 0; i < count; ++i) ++sizes[BucketOf(items[i], depth)];
+    if (sizes[0] == count) return;  // every key has ended: all are equal
+    if (std::find(sizes.begin(), sizes.end(), count) == sizes.end()) break;
+  }
   std::array<std::size_t, 257> next{};
   for (std::size_t b = 1; b < next.size(); ++b) next[b] = next[b - 1] + sizes[b - 1];
   const std::array<std::size_t, 257> starts = next;
