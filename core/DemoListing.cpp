@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <clocale>
 #include <cstring>
 #include <limits>
@@ -165,14 +166,18 @@ std::uint32_t EstimateSeconds(std::uint64_t size_in_bytes) {
 }
 
 std::string FormatClock(std::uint32_t seconds) {
+  // Written in place: the listing formats one clock per demo.
+  char text[24];
+  char* end = text;
   const std::uint32_t hours = seconds / 3600;
-  std::string text = hours < 10 ? "0" + std::to_string(hours) : std::to_string(hours);
+  if (hours < 10) *end++ = '0';
+  end = std::to_chars(end, text + sizeof text, hours).ptr;
   for (const std::uint32_t part : {seconds % 3600 / 60, seconds % 60}) {
-    text += ':';
-    text += static_cast<char>('0' + part / 10);
-    text += static_cast<char>('0' + part % 10);
+    *end++ = ':';
+    *end++ = static_cast<char>('0' + part / 10);
+    *end++ = static_cast<char>('0' + part % 10);
   }
-  return text;
+  return std::string(text, end);
 }
 
 std::string DemoFilePath(const std::string& dir, const std::string& demo_name) {
