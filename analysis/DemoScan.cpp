@@ -5,11 +5,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <clocale>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "analysis/FileStampText.h"
 
@@ -38,138 +42,256 @@ std::string_view StringAt(std::string_view bytes, std::size_t pos) {
 }
 
 // Only strings that open with one of these bytes, and have a second byte, can
-// hold a marker.
-bool IsExamined(std::string_view s) {
-  if (s.size() < 2) return false;
-  switch (s[0]) {
-    case '\x02': case '\x03': case '\\': case 'c': case 'p': case 's':
-      return true;
-    default:
-      return false;
-  }
-}
+// hold a marker. A table, since the first bytes of a demo's strings are
+// random and branches on them would be mispredicted.
+constexpr auto kExaminedFirstBytes = [] {
+  std::array<bool, 256> table{};
+  for (const unsigned char c : {'\x02', '\x03', '\\', 'c', 'p', 's'}) table[c] = true;
+  return table;
+}();
 
-std::string TextFrom(std::string_view s, std::size_t start) {
-  return std::string(s.substr(std::min(start, s.size())));
+bool IsExamined(std::string_view s) {
+  return s.size() >= 2 && kExaminedFirstBytes[static_cast<unsigned char>(s[0])];
 }
 
 bool IsPlayerRecord(std::string_view s) {
   return s.size() > 4 && s[2] == '\x02' && s[3] == 'n' && s[4] == '\\';
 }
 
-// After the intermission marker the next string that opens with "scores",
-// whatever its length, is the final score line.
-void TakeFinalScoreLine(std::string_view bytes, std::size_t pos, DemoInfo& info) {
-  while (pos < bytes.size()) {
-    const std::string_view s = StringAt(bytes, pos);
-    if (s.starts_with(kScoresWord)) {
-      info.score_lines.push_back(TextFrom(s, kScoreLineStart));
+std::string_view TextFrom(std::string_view s, std::size_t start) {
+  return s.substr(std::min(start, s.size()));
+}
+
+// Texts kept while the walk runs, each followed by a NUL in one block (a
+// string of the file holds no NUL), made into strings once at the end. A
+// vector of strings grown one text at a time costs many times the bytes of
+// short texts; this way a scan keeps under four bytes per byte of the file.
+class TextList {
+ public:
+  void Add(std::string_view text) {
+    bytes_.append(text).push_back('\0');
+    ++count_;
+  }
+  std::vector<std::string> Take() {
+    bytes_.shrink_to_fit();
+    std::vector<std::string> texts;
+    texts.reserve(count_);
+    for (std::size_t pos = 0; pos < bytes_.size();) {
+      const std::size_t length = std::strlen(bytes_.data() + pos);
+      texts.emplace_back(bytes_.data() + pos, length);
+      pos += length + 1;
+    }
+    bytes_ = std::string();
+    return texts;
+  }
+
+ private:
+  std::string bytes_;
+  std::size_t count_ = 0;
+};
+
+// The walk over a demo's NUL-terminated strings, given one string at a time in
+// file order, so a file can be read in pieces. A marker's value is the string
+// after it, so the walk remembers which value it waits for.
+class DemoWalk {
+ public:
+  void Take(std::string_view s) {
+    // Most strings of a demo open with no examined byte: passed at once, in
+    // the reader's own loop (the rest of the walk stays out of it).
+    if (step_ == Step::kStrings && !IsExamined(s)) return;
+    Examine(s);
+  }
+
+  // The walk has ended: nothing after the final score line is read.
+  bool Done() const { return step_ == Step::kDone; }
+
+  // Whether a string of two bytes or more that opens with `first` leaves the
+  // walk as it is whatever else it holds, so a reader may pass it unseen.
+  bool Passes(char first) const {
+    const char pair[] = {first, 'x'};
+    if (step_ == Step::kStrings) return !IsExamined({pair, 2});
+    return step_ == Step::kFinalScore && first != kScoresWord[0];
+  }
+
+  DemoInfo Finish() && {
+    DemoInfo info;
+    info.readable = true;
+    info.server_info.reserve(server_info_.size() + system_info_.size() + 1);
+    info.server_info.append(server_info_).append(system_info_).push_back('\\');
+    info.music = std::move(music_);
+    info.real_map_name = std::move(real_map_name_);
+    info.player_strings = player_strings_.Take();
+    info.score_lines = score_lines_.Take();
+    return info;
+  }
+
+ private:
+  // What the next string is to the walk: any string, a marker's value, a
+  // candidate for the final score line, or nothing (the walk has ended).
+  enum class Step { kStrings, kSystemInfo, kMusic, kLongName, kFinalScore, kDone };
+
+  [[gnu::noinline]] void Examine(std::string_view s) {
+    switch (step_) {
+      case Step::kStrings:
+        break;
+      case Step::kSystemInfo:
+        step_ = Step::kStrings;
+        if (s.starts_with('\\')) {
+          system_info_.assign(s);
+          return;
+        }
+        break;  // the marker was none; this string is examined as any other
+      case Step::kMusic:
+        music_.assign(s);
+        step_ = Step::kStrings;
+        return;
+      case Step::kLongName:
+        real_map_name_.assign(s);
+        step_ = Step::kStrings;
+        return;
+      case Step::kFinalScore:
+        // After the intermission marker the next string that opens with
+        // "scores", whatever its length, is the final score line.
+        if (s.starts_with(kScoresWord)) {
+          score_lines_.Add(TextFrom(s, kScoreLineStart));
+          step_ = Step::kDone;
+        }
+        return;
+      case Step::kDone:
+        return;
+    }
+    if (!IsExamined(s)) return;
+
+    if (s == kIntermissionMarker) {
+      step_ = Step::kFinalScore;
       return;
     }
-    pos += s.size() + 1;
+    if (s[0] == 'c') return;
+    // The system info marker counts only when a backslash opens the next string.
+    if (s == kSystemInfoMarker) {
+      step_ = Step::kSystemInfo;
+      return;
+    }
+    if (s == kMusicMarker && !have_music_) {
+      have_music_ = true;
+      step_ = Step::kMusic;
+      return;
+    }
+    if (s == kMessageMarker && !have_long_name_) {
+      have_long_name_ = true;
+      step_ = Step::kLongName;
+      return;
+    }
+    if (s.size() <= kShortStringLength) return;
+    if (!have_server_info_ && s.find(kGameNameKey) != std::string_view::npos) {
+      server_info_.assign(s);
+      have_server_info_ = true;
+    } else if (IsPlayerRecord(s)) {
+      player_strings_.Add(TextFrom(s, kPlayerTextStart));
+    } else if (s.starts_with(kScoresWord)) {
+      score_lines_.Add(TextFrom(s, kScoreLineStart));
+    }
   }
-}
+
+  Step step_ = Step::kStrings;
+  bool have_server_info_ = false;
+  bool have_music_ = false;
+  bool have_long_name_ = false;
+  std::string server_info_;
+  std::string system_info_;
+  std::string music_;
+  std::string real_map_name_;
+  TextList player_strings_;
+  TextList score_lines_;
+};
 
 }  // namespace
 
 DemoInfo ScanDemoBytes(std::string_view bytes) {
-  DemoInfo info;
-  info.readable = true;
-  std::string_view server_info;
-  std::string_view system_info;
-  bool have_server_info = false;
-  bool have_music = false;
-  bool have_long_name = false;
-
-  std::size_t pos = 0;
-  while (pos < bytes.size()) {
+  DemoWalk walk;
+  for (std::size_t pos = 0; pos < bytes.size() && !walk.Done();) {
     const std::string_view s = StringAt(bytes, pos);
-    // May pass the end by one when the last string has no NUL; the loop ends then.
-    const std::size_t next = pos + s.size() + 1;
-    pos = next;
-    if (!IsExamined(s)) continue;
-
-    if (s == kIntermissionMarker) {
-      TakeFinalScoreLine(bytes, next, info);
-      break;
-    }
-    if (s[0] == 'c') continue;
-    // A marker's value is the string after it; the walk moves past both.
-    const auto take_next = [&] {
-      const std::string_view value = StringAt(bytes, next);
-      pos = next + value.size() + 1;
-      return value;
-    };
-    if (s == kSystemInfoMarker && next < bytes.size() && bytes[next] == '\\') {
-      system_info = take_next();
-      continue;
-    }
-    if (s == kMusicMarker && !have_music) {
-      info.music = take_next();
-      have_music = true;
-      continue;
-    }
-    if (s == kMessageMarker && !have_long_name) {
-      info.real_map_name = take_next();
-      have_long_name = true;
-      continue;
-    }
-    if (s.size() <= kShortStringLength) continue;
-    if (!have_server_info && s.find(kGameNameKey) != std::string_view::npos) {
-      server_info = s;
-      have_server_info = true;
-    } else if (IsPlayerRecord(s)) {
-      info.player_strings.push_back(TextFrom(s, kPlayerTextStart));
-    } else if (s.starts_with(kScoresWord)) {
-      info.score_lines.push_back(TextFrom(s, kScoreLineStart));
-    }
+    walk.Take(s);
+    pos += s.size() + 1;
   }
-
-  info.server_info.reserve(server_info.size() + system_info.size() + 1);
-  info.server_info.append(server_info).append(system_info).push_back('\\');
-  return info;
+  return std::move(walk).Finish();
 }
 
 namespace {
 
-struct FileBytes {
-  std::unique_ptr<char[]> data;
-  std::size_t size = 0;
-  struct stat status {};
-};
+// Reads the file in pieces of this size into one buffer, which grows only
+// while a single string that the walk may keep is longer than it.
+constexpr std::size_t kPieceBytes = 1 << 20;
 
-// Reads the whole file in one piece. Other readers may read it meanwhile.
-bool ReadWholeFile(const std::string& path, FileBytes& file) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
-  bool ok = ::fstat(fd, &file.status) == 0 && S_ISREG(file.status.st_mode);
-  if (ok) {
-    try {
-      const auto expected = static_cast<std::size_t>(file.status.st_size);
-      file.data = std::make_unique_for_overwrite<char[]>(expected);
-      while (file.size < expected) {
-        const ssize_t got = ::read(fd, file.data.get() + file.size, expected - file.size);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) { ok = false; break; }
-        if (got == 0) break;  // the file shrank while being read
-        file.size += static_cast<std::size_t>(got);
+// Feeds the strings of the open file `fd`, whose first `size` bytes are read,
+// to `walk`; stops early once the walk is done. False on a read error.
+bool WalkFile(int fd, std::uint64_t size, DemoWalk& walk) {
+  std::size_t capacity = kPieceBytes;
+  auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
+  std::size_t begin = 0;   // start of the string being read
+  std::size_t end = 0;     // end of the bytes read into the buffer
+  bool passing = false;    // the string being read leaves the walk as it is
+  std::uint64_t left = size;
+  while (left > 0) {
+    if (begin == end) begin = end = 0;
+    if (end == capacity) {
+      if (begin > 0) {
+        std::memmove(buffer.get(), buffer.get() + begin, end - begin);
+        end -= begin;
+        begin = 0;
+      } else if (passing || walk.Passes(buffer[0])) {
+        passing = true;  // its bytes are not needed
+        end = 0;
+      } else {
+        auto larger = std::make_unique_for_overwrite<char[]>(capacity * 2);
+        std::memcpy(larger.get(), buffer.get(), end);
+        buffer = std::move(larger);
+        capacity *= 2;
       }
-    } catch (const std::bad_alloc&) {
-      ok = false;
+    }
+    const ssize_t got = ::read(fd, buffer.get() + end, std::min<std::uint64_t>(capacity - end, left));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) break;  // the file shrank while being read
+    left -= static_cast<std::uint64_t>(got);
+    const char* search = buffer.get() + end;
+    end += static_cast<std::size_t>(got);
+    const char* const stop = buffer.get() + end;
+    while (const void* found = std::memchr(search, '\0', static_cast<std::size_t>(stop - search))) {
+      const char* const nul = static_cast<const char*>(found);
+      if (!passing) walk.Take({buffer.get() + begin, static_cast<std::size_t>(nul - buffer.get()) - begin});
+      passing = false;
+      if (walk.Done()) return true;
+      search = nul + 1;
+      begin = static_cast<std::size_t>(search - buffer.get());
     }
   }
-  ::close(fd);
-  return ok;
+  if (begin < end && !passing) walk.Take({buffer.get() + begin, end - begin});  // no NUL ends it
+  return true;
 }
 
 }  // namespace
 
 DemoInfo ScanDemo(const std::string& path) {
-  FileBytes file;
-  if (!ReadWholeFile(path, file)) return DemoInfo{};
-  DemoInfo info = ScanDemoBytes(std::string_view(file.data.get(), file.size));
-  info.size_text = SizeText(file.size, std::localeconv()->decimal_point);
-  info.recorded_text = RecordedText(file.status.st_mtim.tv_sec);
+  // Other readers may read the file meanwhile.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return DemoInfo{};
+  struct stat status {};
+  DemoInfo info;
+  try {
+    DemoWalk walk;
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+        static_cast<std::uint64_t>(status.st_size) <= kMaxDemoBytes &&
+        WalkFile(fd, static_cast<std::uint64_t>(status.st_size), walk)) {
+      info = std::move(walk).Finish();
+    }
+  } catch (const std::bad_alloc&) {
+    info = DemoInfo{};
+  }
+  ::close(fd);
+  if (!info.readable) return info;
+  info.size_text = SizeText(static_cast<std::uint64_t>(status.st_size), std::localeconv()->decimal_point);
+  info.recorded_text = RecordedText(status.st_mtim.tv_sec);
   return info;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -7,10 +8,16 @@
 
 namespace kv {
 
-// Reads the demo file at `path` whole, in one piece, and walks it for its
-// server settings, music, long map name, players and score lines; also fills
-// the size and recorded-time texts. A file that cannot be opened or read gives
-// an empty DemoInfo whose `readable` flag is false.
+// The largest demo file the full scan reads: 256 MiB. The game records a few
+// kilobytes a second, so even a whole day of play stays far below it; a larger
+// file (or a sparse one that claims to be) is refused before any byte is read.
+inline constexpr std::uint64_t kMaxDemoBytes = std::uint64_t{256} << 20;
+
+// Reads the demo file at `path` front to back in pieces and walks it for its
+// server settings, music, long map name, players and score lines, stopping
+// after the final score line; also fills the size and recorded-time texts.
+// A file that cannot be opened or read, is no regular file or is larger than
+// kMaxDemoBytes gives an empty DemoInfo whose `readable` flag is false.
 DemoInfo ScanDemo(const std::string& path);
 
 // The walk over a demo's bytes as NUL-terminated strings: fills `server_info`,

@@ -25,6 +25,16 @@ DemoListModel::DemoListModel(ListKind kind, QObject* parent)
     : QAbstractTableModel(parent), kind_(kind) {
   icon_.addFile(":/pictures/demo-16.png", QSize(16, 16));
   icon_.addFile(":/pictures/demo-32.png", QSize(32, 32));
+  decoration_ = QVariant(icon_);
+  // The play list's text: red, 11-pixel sans-serif. Made once, since the
+  // views ask for them for every cell they measure or paint.
+  if (kind_ == ListKind::PlayList) {
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    font_ = font;
+    foreground_ = QColor(Qt::red);
+  }
 }
 
 void DemoListModel::RenameSorted(int row, const std::string& name) {
@@ -68,17 +78,11 @@ QVariant DemoListModel::data(const QModelIndex& index, int role) const {
       }
       return {};
     case Qt::DecorationRole:
-      return index.column() == 0 ? QVariant(icon_) : QVariant();
+      return index.column() == 0 ? decoration_ : QVariant();
     case Qt::ForegroundRole:
-      return kind_ == ListKind::PlayList ? QVariant(QColor(Qt::red)) : QVariant();
+      return foreground_;
     case Qt::FontRole:
-      if (kind_ == ListKind::PlayList) {
-        QFont font(QStringLiteral("Sans Serif"));
-        font.setStyleHint(QFont::SansSerif);
-        font.setPixelSize(11);
-        return font;
-      }
-      return {};
+      return font_;
   }
   return {};
 }

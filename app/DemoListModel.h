@@ -75,6 +75,11 @@ class DemoListModel : public QAbstractTableModel {
   ListKind kind_;
   DemoList entries_;
   QIcon icon_;
+  // What data() gives for the picture, text colour and font roles; empty
+  // where the list keeps the view's own.
+  QVariant decoration_;
+  QVariant foreground_;
+  QVariant font_;
 };
 
 }  // namespace kv

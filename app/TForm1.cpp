@@ -60,12 +60,14 @@ TForm1::~TForm1() { FormDestroy(); }
 void TForm1::FormCreate() {
   paths_.program_dir = services_.program_dir;
   const std::string settings_file = SettingsFilePath(paths_.program_dir);
-  settings_ = LoadSettings(settings_file, kDesignedBounds);
+  const ProfileFile stored = ProfileFile::Load(settings_file);
+  settings_ = ReadSettings(stored, kDesignedBounds);
   PlaceWindow();
 
-  game_found_ = CheckGame(settings_, *services_.folders, *services_.messages);
+  game_found_ = FindGame(HasStoredDemoDir(stored));
   setWindowTitle(Local(MainWindowCaption(settings_.demos_dir)));
-  paths_ = DeriveGamePaths(paths_.program_dir, settings_.q3a_dir);
+  paths_ = DeriveGamePaths(paths_.program_dir, InstallFromSettings(settings_));
+  FillGameMenu();
   CreateDescriptionDirs(paths_);
 
   properties_busy = false;

@@ -8,6 +8,7 @@
 #include "app/DemoListModel.h"
 #include "app/DemoListView.h"
 #include "archive/Assets.h"
+#include "core/GameDetection.h"
 #include "core/Platform.h"
 #include "core/PlayListCommands.h"
 #include "core/PrivateFont.h"
@@ -33,6 +34,8 @@ struct WindowServices {
   AudioOutput* audio = nullptr;  // where sounds and music of the game's archives play
   std::string program_dir;       // the executable's folder, no trailing '/'
   DesktopOpener* desktop = nullptr;  // opens the read-me and the about box's links
+  // Where start-up looks for game installations; none: only the configured one.
+  std::optional<GamePlaces> game_places;
 };
 
 // The main window: the demo list (left), the play list (right), the status
@@ -92,6 +95,11 @@ class TForm1 : public QMainWindow, public PropertiesHost {
   void BeginRelist();
   void EndRelist();
 
+  // The game installations: found at start-up, switched in the "Game" menu.
+  bool FindGame(bool demos_dir_stored);
+  void FillGameMenu();
+  void GameClick(const GameInstall& game);
+
   // Menus and their enabling rules.
   void BuildMainMenu();
   void BuildPopupMenu2();
@@ -149,6 +157,7 @@ class TForm1 : public QMainWindow, public PropertiesHost {
   AssetLoader assets_;
   bool game_found_ = true;
   bool shown_ = false;  // the window has been shown at least once
+  std::vector<GameInstall> detected_games_;
   std::unique_ptr<PrivateFont> font_;
   std::unique_ptr<PlayListCommands> commands_;
   bool restoring_selection_ = false;
@@ -158,6 +167,7 @@ class TForm1 : public QMainWindow, public PropertiesHost {
   QWidget* StatusBar1 = nullptr;
   QLabel* panels_[2] = {nullptr, nullptr};
   QMenu* DemoPlay = nullptr;
+  QMenu* Game1 = nullptr;
   QMenu* PopupMenu2 = nullptr;
   QMenu* PopupMenu3 = nullptr;
   QPointer<TFormAbout> FormAbout;  // the open about box, cleared when it goes

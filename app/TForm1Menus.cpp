@@ -61,6 +61,8 @@ void TForm1::BuildMainMenu() {
   AddItem(options, "nohints1", "No more Hints at my Cursor", {}, &TForm1::nohints1Click)
       ->setCheckable(true);
   options->addSeparator();
+  Game1 = options->addMenu("Game");
+  Game1->setObjectName("Game1");
   QMenu* advanced = options->addMenu("Advanced");
   advanced->setObjectName("Advanced1");
   AddItem(advanced, "SetDemoDirectorybaseq3demosisactive1", "Set Demo Directory", {},

@@ -25,8 +25,9 @@ std::optional<MemberImage> ExtractArchiveMember(const std::string& archive_path,
   // extraction wrote is ever read. Output that reaches the extra byte is longer
   // than the member: damaged data, whose CRC the extraction could not check.
   const std::int32_t capacity = size + 1;
+  MemberImage image = MemberImage::Allocate(static_cast<std::size_t>(capacity));
+  if (!image.bytes) return std::nullopt;
   try {
-    MemberImage image{std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(capacity)), 0};
     std::int32_t written = capacity;
     if (UnzipToMemory(archive_path, image.bytes.get(), written, kEscapeKey, nullptr, header_offset) != kUnzipOk ||
         written > size) {
@@ -34,7 +35,7 @@ std::optional<MemberImage> ExtractArchiveMember(const std::string& archive_path,
     }
     image.size = static_cast<std::size_t>(written);
     return image;
-  } catch (const std::bad_alloc&) {
+  } catch (const std::bad_alloc&) {  // the decoders' own working memory
     return std::nullopt;
   }
 }

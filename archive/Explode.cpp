@@ -8,6 +8,7 @@
 // decoder fed the inverted bits: a lookup table indexed by the next few raw
 // bits answers short codes at once, longer ones are decoded a bit at a time.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -22,6 +23,7 @@ namespace {
 
 constexpr int kMaxCodeLength = 16;
 constexpr std::int32_t kLargeInput = 200000;  // above this, distances get a wider table
+constexpr int kLiteralTableBits = 9;
 
 class ShannonFanoTree {
  public:
@@ -41,13 +43,18 @@ class ShannonFanoTree {
     return Build(lengths.data(), symbol_count, table_bits);
   }
 
-  int Decode(ExtractionStream& stream) const {
-    const Entry entry = table_[stream.PeekBits(table_bits_)];
+  int Decode(BitCursor& bits) const { return DecodeAfter(bits, bits.PeekBits(table_bits_), 0); }
+
+  // Decodes the symbol whose code follows the next `skip` bits; `peeked` holds
+  // at least the table's width of bits from the code's start.
+  int DecodeAfter(BitCursor& bits, std::uint32_t peeked, int skip) const {
+    const Entry entry = table_[peeked & ((1u << table_bits_) - 1)];
     if (entry.length != 0) {
-      stream.SkipBits(entry.length);
+      bits.SkipBits(skip + entry.length);
       return entry.symbol;
     }
-    return DecodeSlowly(stream);
+    bits.SkipBits(skip);
+    return DecodeSlowly(bits);
   }
 
  private:
@@ -90,12 +97,12 @@ class ShannonFanoTree {
   }
 
   // Canonical decoding a bit at a time, for codes longer than the table.
-  int DecodeSlowly(ExtractionStream& stream) const {
+  int DecodeSlowly(BitCursor& bits) const {
     int code = 0;
     int first = 0;
     int index = 0;
     for (int len = 1; len <= kMaxCodeLength; ++len) {
-      code |= static_cast<int>(stream.GetBits(1) ^ 1);
+      code |= static_cast<int>(bits.GetBits(1) ^ 1);
       const int count = count_[len];
       if (code - first < count) return sorted_[index + code - first];
       index += count;
@@ -115,42 +122,53 @@ class Exploder {
  public:
   explicit Exploder(ExtractionStream& stream)
       : stream_(stream),
-        output_(stream),
         large_dictionary_((stream.flags & 2) != 0),
         literal_tree_present_((stream.flags & 4) != 0),
         minimum_match_(literal_tree_present_ ? 3 : 2) {}
 
   int Run() {
-    if (literal_tree_present_ && !literals_.Read(stream_, 256, 9)) return kUnzipBadData;
+    if (literal_tree_present_ && !literals_.Read(stream_, 256, kLiteralTableBits)) return kUnzipBadData;
     if (!lengths_.Read(stream_, 64, 7)) return kUnzipBadData;
     if (!distances_.Read(stream_, 64, stream_.compressed_size > kLargeInput ? 8 : 7)) {
       return kUnzipBadData;
     }
-    const int low_distance_bits = large_dictionary_ ? 7 : 6;
-    while (output_.produced() < stream_.uncompressed_size) {
-      if (stream_.abort_requested) return kUnzipAborted;
-      if (stream_.input_exhausted) return kUnzipInputError;
-      if (stream_.GetBits(1) == 1) {
-        const int literal = literal_tree_present_ ? literals_.Decode(stream_)
-                                                  : static_cast<int>(stream_.GetBits(8));
-        if (!output_.Put(static_cast<std::uint8_t>(literal))) return kDestinationFull;
-        continue;
-      }
-      std::int32_t distance = static_cast<std::int32_t>(stream_.GetBits(low_distance_bits));
-      distance |= distances_.Decode(stream_) << low_distance_bits;
-      std::int32_t length = lengths_.Decode(stream_);
-      if (length == 63) length += static_cast<std::int32_t>(stream_.GetBits(8));
-      length += minimum_match_;
-      while (length-- > 0 && output_.produced() < stream_.uncompressed_size) {
-        if (!output_.Put(output_.Back(distance + 1))) return kDestinationFull;
-      }
+    if (InPlaceOutput::Fits(stream_, stream_.uncompressed_size)) {
+      InPlaceOutput output(stream_);
+      return Decode(output);
     }
-    return output_.Finish() ? kUnzipOk : kDestinationFull;
+    SlidingWindow output(stream_);
+    return Decode(output);
   }
 
  private:
+  template <class Output>
+  int Decode(Output& output) {
+    const int low_distance_bits = large_dictionary_ ? 7 : 6;
+    const std::int32_t total = stream_.uncompressed_size;
+    BitCursor bits(stream_);
+    while (output.produced() < total) {
+      if (stream_.abort_requested) return kUnzipAborted;
+      if (stream_.input_exhausted) return kUnzipInputError;
+      // The flag bit and, for a literal, the start of its code in one look.
+      const std::uint32_t peeked = bits.PeekBits(1 + kLiteralTableBits);
+      if ((peeked & 1) != 0) {
+        const int literal = literal_tree_present_ ? literals_.DecodeAfter(bits, peeked >> 1, 1)
+                                                  : static_cast<int>((bits.SkipBits(9), peeked >> 1) & 0xFF);
+        if (!output.Put(static_cast<std::uint8_t>(literal))) return kDestinationFull;
+        continue;
+      }
+      bits.SkipBits(1);
+      std::int32_t distance = static_cast<std::int32_t>(bits.GetBits(low_distance_bits));
+      distance |= distances_.Decode(bits) << low_distance_bits;
+      std::int32_t length = lengths_.Decode(bits);
+      if (length == 63) length += static_cast<std::int32_t>(bits.GetBits(8));
+      length += minimum_match_;
+      if (!output.Copy(distance + 1, std::min(length, total - output.produced()))) return kDestinationFull;
+    }
+    return output.Finish() ? kUnzipOk : kDestinationFull;
+  }
+
   ExtractionStream& stream_;
-  SlidingWindow output_;
   const bool large_dictionary_;
   const bool literal_tree_present_;
   const int minimum_match_;

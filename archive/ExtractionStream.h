@@ -7,6 +7,7 @@
 // bit buffer read least significant bit first, and the hand-over of pieces.
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <span>
 
@@ -31,6 +32,9 @@ class ExtractionStream {
       : window(window_bytes), reader_(std::move(reader)), sink_(std::move(sink)) {}
 
   std::uint8_t* const window;  // kWindowSize bytes, zero-filled before decoding starts
+  // The destination's free room, where a decoder may write its output in place
+  // and hand it over from there; empty when there is none.
+  std::span<std::uint8_t> room;
 
   // Values of the member's local header.
   std::int32_t compressed_size = 0;
@@ -47,18 +51,17 @@ class ExtractionStream {
     return block_[index_++];
   }
 
-  // n bits (0 to 16), least significant first; the bit buffer is refilled a byte at a time.
+  // n bits (0 to 16), least significant first. The bit buffer takes as many whole
+  // bytes of the current block as it can hold, or, near the block's end, a byte
+  // at a time, so no block is read before one of its bits is wanted.
   std::uint32_t GetBits(int n) {
     const std::uint32_t value = PeekBits(n);
     SkipBits(n);
     return value;
   }
   std::uint32_t PeekBits(int n) {
-    while (bit_count_ < n) {
-      bits_ |= std::uint32_t{NextByte()} << bit_count_;
-      bit_count_ += 8;
-    }
-    return bits_ & ((std::uint32_t{1} << n) - 1);
+    if (bit_count_ < n) FillBits(n);
+    return static_cast<std::uint32_t>(bits_ & ((std::uint64_t{1} << n) - 1));
   }
   // Only after PeekBits of at least n.
   void SkipBits(int n) {
@@ -90,6 +93,24 @@ class ExtractionStream {
   bool HandOver(const std::uint8_t* data, std::int32_t size) { return sink_(data, size); }
 
  private:
+  friend class BitCursor;
+
+  void FillBits(int n) {
+    if (count_ - index_ >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, block_ + index_, sizeof word);
+      const int bytes = (63 - bit_count_) / 8;
+      bits_ |= (word & ((std::uint64_t{1} << (8 * bytes)) - 1)) << bit_count_;
+      index_ += bytes;
+      bit_count_ += 8 * bytes;
+      return;
+    }
+    while (bit_count_ < n) {
+      bits_ |= std::uint64_t{NextByte()} << bit_count_;
+      bit_count_ += 8;
+    }
+  }
+
   void Refill() {
     const std::int32_t n = reader_(block_, kInputBlockSize);
     if (n > 0) {
@@ -106,8 +127,61 @@ class ExtractionStream {
   std::uint8_t block_[kInputBlockSize] = {};
   std::int32_t count_ = 0;
   std::int32_t index_ = 0;
-  std::uint32_t bits_ = 0;
+  std::uint64_t bits_ = 0;
   int bit_count_ = 0;
+};
+
+// The bits of a stream as a decoder's inner loop reads them: a copy of the bit
+// buffer that the compiler can keep in registers (a store of output through a
+// byte pointer could otherwise change the stream's own copy, which would then be
+// read back from memory at every step). The stream gets the buffer back when
+// the cursor goes; meanwhile only the cursor reads bits.
+class BitCursor {
+ public:
+  explicit BitCursor(ExtractionStream& stream) : stream_(stream), bits_(stream.bits_), count_(stream.bit_count_) {}
+  ~BitCursor() {
+    stream_.bits_ = bits_;
+    stream_.bit_count_ = count_;
+  }
+  BitCursor(const BitCursor&) = delete;
+  BitCursor& operator=(const BitCursor&) = delete;
+
+  std::uint32_t GetBits(int n) {
+    const std::uint32_t value = PeekBits(n);
+    SkipBits(n);
+    return value;
+  }
+  std::uint32_t PeekBits(int n) {
+    if (count_ < n) Fill(n);
+    return static_cast<std::uint32_t>(bits_ & ((std::uint64_t{1} << n) - 1));
+  }
+  void SkipBits(int n) {
+    bits_ >>= n;
+    count_ -= n;
+  }
+
+ private:
+  // As ExtractionStream::FillBits.
+  void Fill(int n) {
+    ExtractionStream& s = stream_;
+    if (s.count_ - s.index_ >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, s.block_ + s.index_, sizeof word);
+      const int bytes = (63 - count_) / 8;
+      bits_ |= (word & ((std::uint64_t{1} << (8 * bytes)) - 1)) << count_;
+      s.index_ += bytes;
+      count_ += 8 * bytes;
+      return;
+    }
+    while (count_ < n) {
+      bits_ |= std::uint64_t{s.NextByte()} << count_;
+      count_ += 8;
+    }
+  }
+
+  ExtractionStream& stream_;
+  std::uint64_t bits_;
+  int count_;
 };
 
 }  // namespace kv::unzip_detail

@@ -1,11 +1,19 @@
 #pragma once
 
 // Output of the decoders that copy from their own earlier output (reduced and
-// imploded members): the engine's window used as a ring, handed over whenever
-// it fills and once more at the end. The window starts zero-filled, so a copy
-// that reaches before the first byte of output produces zeros.
+// imploded members). Two forms with the same operations, for decoders written
+// once over either:
+// - SlidingWindow: the engine's window used as a ring, handed over whenever it
+//   fills and once more at the end. The window starts zero-filled, so a copy
+//   that reaches before the first byte of output produces zeros.
+// - InPlaceOutput: straight into the destination's room, handed over from
+//   there in pieces; for a member whose whole output the room can take, so it
+//   never runs out. A copy that reaches before the first byte produces zeros too.
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <span>
 
 #include "archive/ExtractionStream.h"
 
@@ -31,6 +39,14 @@ class SlidingWindow {
     return stream_.HandOver(stream_.window, kWindowSize);
   }
 
+  // Appends `length` bytes copied from `distance` places back, all of them
+  // even when a hand-over fails on the way; false when one did, as for Put.
+  bool Copy(std::int32_t distance, std::int32_t length) {
+    bool all_taken = true;
+    while (length-- > 0) all_taken &= Put(Back(distance));
+    return all_taken;
+  }
+
   // Hands over what is left at the end; false as for Put.
   bool Finish() { return position_ == 0 || stream_.HandOver(stream_.window, position_); }
 
@@ -38,6 +54,61 @@ class SlidingWindow {
   ExtractionStream& stream_;
   std::int32_t position_ = 0;
   std::int32_t produced_ = 0;
+};
+
+class InPlaceOutput {
+ public:
+  explicit InPlaceOutput(ExtractionStream& stream) : stream_(stream), out_(stream.room.data()) {}
+
+  // Whether the room can take `size` bytes of output.
+  static bool Fits(const ExtractionStream& stream, std::int32_t size) {
+    return !stream.room.empty() && size >= 0 && stream.room.size() >= static_cast<std::size_t>(size);
+  }
+
+  std::int32_t produced() const { return produced_; }
+
+  std::uint8_t Back(std::int32_t distance) const { return distance <= produced_ ? out_[produced_ - distance] : 0; }
+
+  bool Put(std::uint8_t c) {
+    out_[produced_++] = c;
+    if (produced_ - handed_over_ >= kPieceSize) HandOver();
+    return true;
+  }
+
+  bool Copy(std::int32_t distance, std::int32_t length) {
+    std::uint8_t* to = out_ + produced_;
+    if (distance > produced_) {
+      for (std::int32_t i = 0; i < length; ++i) to[i] = produced_ + i >= distance ? to[i - distance] : 0;
+    } else if (distance >= length) {
+      std::memcpy(to, to - distance, static_cast<std::size_t>(length));
+    } else if (distance == 1) {
+      std::memset(to, to[-1], static_cast<std::size_t>(length));
+    } else {
+      for (std::int32_t i = 0; i < length; ++i) to[i] = to[i - distance];  // the copy repeats its own output
+    }
+    produced_ += length;
+    if (produced_ - handed_over_ >= kPieceSize) HandOver();
+    return true;
+  }
+
+  bool Finish() {
+    HandOver();
+    return true;
+  }
+
+ private:
+  static constexpr std::int32_t kPieceSize = kWindowSize;
+
+  // The room was promised the whole output, so the destination takes every piece.
+  void HandOver() {
+    if (produced_ > handed_over_) stream_.HandOver(out_ + handed_over_, produced_ - handed_over_);
+    handed_over_ = produced_;
+  }
+
+  ExtractionStream& stream_;
+  std::uint8_t* const out_;
+  std::int32_t produced_ = 0;
+  std::int32_t handed_over_ = 0;
 };
 
 }  // namespace kv::unzip_detail

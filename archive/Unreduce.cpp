@@ -10,6 +10,7 @@
 // The decoder always reports success: the CRC check decides, and it keeps
 // going when the destination is full so that the CRC covers all output.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -31,6 +32,7 @@ int IndexBits(int n) {
   return bits;
 }
 
+template <class Output>
 class Unreducer {
  public:
   Unreducer(ExtractionStream& stream, int factor)
@@ -38,9 +40,10 @@ class Unreducer {
 
   void Run() {
     ReadFollowerSets();
+    BitCursor bits(stream_);
     std::uint8_t last = 0;
     while (output_.produced() < stream_.uncompressed_size && !stream_.input_exhausted) {
-      last = NextInnerByte(last);
+      last = NextInnerByte(bits, last);
       Expand(last);
     }
     output_.Finish();
@@ -53,16 +56,17 @@ class Unreducer {
     for (int byte = 255; byte >= 0; --byte) {
       const int count = static_cast<int>(stream_.GetBits(6));
       follower_count_[byte] = static_cast<std::uint8_t>(count);
+      index_bits_[byte] = static_cast<std::uint8_t>(count == 0 ? 0 : IndexBits(count));
       for (int i = 0; i < count; ++i) {
         followers_[byte * kMaxFollowers + i] = static_cast<std::uint8_t>(stream_.GetBits(8));
       }
     }
   }
 
-  std::uint8_t NextInnerByte(std::uint8_t last) {
+  std::uint8_t NextInnerByte(BitCursor& bits, std::uint8_t last) {
     const int count = follower_count_[last];
-    if (count == 0 || stream_.GetBits(1) == 1) return static_cast<std::uint8_t>(stream_.GetBits(8));
-    const int index = static_cast<int>(stream_.GetBits(IndexBits(count)));
+    if (count == 0 || bits.GetBits(1) == 1) return static_cast<std::uint8_t>(bits.GetBits(8));
+    const int index = static_cast<int>(bits.GetBits(index_bits_[last]));
     // An index beyond the set reads the set's zero-filled spare places.
     return followers_[last * kMaxFollowers + index];
   }
@@ -98,7 +102,7 @@ class Unreducer {
   }
 
   void Copy(std::int32_t distance, std::int32_t length) {
-    while (length-- > 0) Put(output_.Back(distance));
+    output_.Copy(distance, std::min(length, stream_.uncompressed_size - output_.produced()));
   }
 
   // Output ends at the uncompressed size. What the destination cannot take is
@@ -108,11 +112,12 @@ class Unreducer {
   }
 
   ExtractionStream& stream_;
-  SlidingWindow output_;
+  Output output_;
   const int factor_;
   const int length_mask_;
   std::array<std::uint8_t, 256 * kMaxFollowers> followers_{};
   std::array<std::uint8_t, 256> follower_count_{};
+  std::array<std::uint8_t, 256> index_bits_{};
   State state_ = State::kPlain;
   int code_ = 0;
   std::int32_t length_ = 0;
@@ -122,8 +127,11 @@ class Unreducer {
 
 int Unreduce(ExtractionStream& stream, int factor) {
   if (factor < 1 || factor > 4) return kUnzipUnsupported;
-  const auto decoder = std::make_unique<Unreducer>(stream, factor);
-  decoder->Run();
+  if (InPlaceOutput::Fits(stream, stream.uncompressed_size)) {
+    std::make_unique<Unreducer<InPlaceOutput>>(stream, factor)->Run();
+  } else {
+    std::make_unique<Unreducer<SlidingWindow>>(stream, factor)->Run();
+  }
   return kUnzipOk;
 }
 

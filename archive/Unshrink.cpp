@@ -15,9 +15,22 @@
 // at a later one. This is how Info-ZIP, the long-standing reference, reads
 // PKZIP's archives. A kept code may so come to refer to a freed and reused
 // prefix; its string then follows the prefix's new contents.
+//
+// Decoding. Every string a code stands for has already been output once: the
+// new code (previous, first byte of current) is the previous string where it
+// was output, followed by the first byte of the current one. While the output
+// goes straight into the destination, a code is therefore decoded as a block
+// copy of that earlier output (its position and length are kept per code), or,
+// when short, spelled out through its prefix chain.
+// That holds as long as no code in use refers to a freed prefix, which only a
+// partial clear before the table is full can bring about; from then on, and
+// whenever the output cannot go into the destination, strings are spelled out
+// through the prefix chain and collected in a 767-byte staging area.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "archive/LegacyMethods.h"
@@ -33,6 +46,8 @@ constexpr int kInitialWidth = 9;
 constexpr int kMaxWidth = 13;
 constexpr int kStagingSize = 767;  // output collected at the start of the window
 constexpr int kMaxStringLength = kCodeCount - kFirstCode + 1;
+constexpr std::int32_t kHandOverSize = 32768;  // output handed over in place in pieces of about this size
+constexpr std::int64_t kShortString = 8;  // decoded through the prefix chain rather than copied
 
 constexpr std::uint16_t kNeverUsed = 0xFFFF;  // prefix of a code not yet assigned
 
@@ -41,46 +56,59 @@ class Unshrinker {
   explicit Unshrinker(ExtractionStream& stream)
       : stream_(stream),
         bits_left_(std::int64_t{stream.compressed_size} * 8),
-        staging_(stream.window) {
+        staging_(stream.window),
+        out_(stream.room.data()),
+        room_(static_cast<std::int64_t>(stream.room.size())),
+        in_place_(!stream.room.empty()) {
     prefix_.fill(kNeverUsed);
   }
 
   int Run() {
+    BitCursor bits(stream_);
     int previous = -1;  // no string decoded yet
     while (true) {
       if (stream_.abort_requested) return kUnzipAborted;
       int code;
-      if (!ReadCode(code)) break;
+      if (!ReadCode(bits, code)) break;
       // Bits taken from a block served again: the header claimed more data than there is.
       if (stream_.input_exhausted) return kUnzipInputError;
       if (code == kEscapeCode) {
-        const int result = Control();
+        const int result = Control(bits);
         if (result < 0) break;  // the bit budget ended inside the sequence
         if (result != kUnzipOk) return result;
         continue;
       }
+      if (in_place_) {
+        if (!DecodeInPlace(code, previous)) return kUnzipBadData;
+        if (in_place_) {
+          previous = code;
+          continue;
+        }
+        // The string did not fit the room: it is spelled out below, as from now on every string.
+      }
       if (!DecodeString(code, previous)) return kUnzipBadData;
-      if (previous >= 0) AddCode(previous, stack_[stack_top_ - 1]);
+      if (previous >= 0) AddCode(previous, stack_[stack_top_ - 1], 0, 0);
       if (!Emit()) return kDestinationFull;
       previous = code;
     }
+    if (in_place_) return HandOverInPlace() ? kUnzipOk : kDestinationFull;
     return Flush() ? kUnzipOk : kDestinationFull;
   }
 
  private:
   // Reads the next code; false when fewer bits remain than its width.
-  bool ReadCode(int& code) {
+  bool ReadCode(BitCursor& bits, int& code) {
     if (bits_left_ < width_) return false;
     bits_left_ -= width_;
-    code = static_cast<int>(stream_.GetBits(width_));
+    code = static_cast<int>(bits.GetBits(width_));
     return true;
   }
 
   // The code following 256: 1 widens the codes, 2 clears partially.
   // Gives -1 when the bits ran out before it.
-  int Control() {
+  int Control(BitCursor& bits) {
     int command;
-    if (!ReadCode(command)) return -1;
+    if (!ReadCode(bits, command)) return -1;
     if (stream_.input_exhausted) return kUnzipInputError;
     if (command == 1) {
       if (width_ == kMaxWidth) return kUnzipBadData;
@@ -92,6 +120,66 @@ class Unshrinker {
       return kUnzipOk;
     }
     return kUnzipBadData;
+  }
+
+  // Copies code's string from its earlier output to the end of the output. A
+  // code that is free may only be the one about to be assigned: its string is
+  // the previous one followed by that string's own first byte. False for a
+  // code that cannot be decoded; when the string does not fit the room, hands
+  // over what is there and leaves in-place decoding, decoding nothing.
+  bool DecodeInPlace(int code, int previous) {
+    const std::int64_t start = position_;
+    std::int64_t length;
+    if (code < kEscapeCode) {
+      length = 1;
+      if (start == room_) return LeaveRoom();
+      out_[start] = static_cast<std::uint8_t>(code);
+    } else if (in_use_[code]) {
+      length = length_[code];
+      if (length > room_ - start) return LeaveRoom();
+      if (length <= kShortString) {
+        SpellOut(code, start + length);
+      } else {
+        std::memcpy(out_ + start, out_ + start_[code], static_cast<std::size_t>(length));
+      }
+    } else {
+      if (previous < 0 || code != next_free_) return false;
+      length = previous_length_ + 1;
+      if (length > room_ - start) return LeaveRoom();
+      std::memcpy(out_ + start, out_ + previous_start_, static_cast<std::size_t>(previous_length_));
+      out_[start + previous_length_] = out_[previous_start_];
+    }
+    position_ = start + length;
+    if (previous >= 0) AddCode(previous, out_[start], previous_start_, previous_length_ + 1);
+    previous_start_ = start;
+    previous_length_ = length;
+    if (position_ - handed_over_ >= kHandOverSize) HandOverInPlace();
+    return true;
+  }
+
+  // Writes a code's string backwards from `end` through its prefix chain. For
+  // a short string this beats copying its earlier output: the chain lies in
+  // small tables that stay in the cache, the output may lie anywhere in megabytes.
+  void SpellOut(int code, std::int64_t end) {
+    std::uint8_t* p = out_ + end;
+    while (code >= kFirstCode) {
+      *--p = suffix_[code];
+      code = prefix_[code];
+    }
+    *--p = static_cast<std::uint8_t>(code);
+  }
+
+  bool LeaveRoom() {
+    HandOverInPlace();
+    in_place_ = false;
+    return true;
+  }
+
+  // The room takes all it was promised, so the hand-over cannot fail before the room is full.
+  bool HandOverInPlace() {
+    const auto size = static_cast<std::int32_t>(position_ - handed_over_);
+    handed_over_ = position_;
+    return size == 0 || stream_.HandOver(out_ + position_ - size, size);
   }
 
   // Pushes the bytes of code's string, last byte first, onto the stack. A code
@@ -115,33 +203,50 @@ class Unshrinker {
     return true;
   }
 
-  void AddCode(int prefix, std::uint8_t last_byte) {
+  // start and length: where the new code's string lies in the output, when in place.
+  void AddCode(int prefix, std::uint8_t last_byte, std::int64_t start, std::int64_t length) {
     if (next_free_ >= kCodeCount) return;  // table full: nothing is added
     prefix_[next_free_] = static_cast<std::uint16_t>(prefix);
     suffix_[next_free_] = last_byte;
-    in_use_[next_free_] = true;
+    start_[next_free_] = start;
+    length_[next_free_] = static_cast<std::int32_t>(length);
+    in_use_[next_free_] = 1;
     highest_assigned_ = next_free_;
     FindNextFree(next_free_ + 1);
   }
 
   void FindNextFree(int from) {
-    next_free_ = from;
-    while (next_free_ < kCodeCount && in_use_[next_free_]) ++next_free_;
+    if (from < kCodeCount && in_use_[from] == 0) {  // the usual case: the codes fill in order
+      next_free_ = from;
+      return;
+    }
+    const void* free_code = std::memchr(in_use_.data() + from, 0, static_cast<std::size_t>(kCodeCount - from));
+    next_free_ = free_code == nullptr ? kCodeCount
+                                      : static_cast<int>(static_cast<const std::uint8_t*>(free_code) - in_use_.data());
   }
 
   void PartialClear() {
-    for (int code = kFirstCode; code <= highest_assigned_; ++code) {
-      if (in_use_[code] && prefix_[code] >= kFirstCode) has_child_[prefix_[code]] = true;
-    }
-    for (int code = kFirstCode; code <= highest_assigned_; ++code) {
-      if (has_child_[code]) {
-        has_child_[code] = false;
-      } else {
-        in_use_[code] = false;
-      }
+    const int last = highest_assigned_;
+    // Without branches: a free code, or one whose prefix is a byte, marks a byte's
+    // place, which the second loop never looks at.
+    for (int code = kFirstCode; code <= last; ++code) has_child_[in_use_[code] != 0 ? prefix_[code] : 0] = 1;
+    for (int code = kFirstCode; code <= last; ++code) {
+      in_use_[code] &= has_child_[code];
+      has_child_[code] = 0;
     }
     highest_assigned_ = kEscapeCode;
     FindNextFree(kFirstCode);
+    // A code in use whose prefix was freed changes its string when the prefix
+    // is reused. Only codes above the line can be such codes: each code up to
+    // it kept its own prefix.
+    if (in_place_) {
+      for (int code = last + 1; code < kCodeCount; ++code) {
+        if (in_use_[code] && prefix_[code] >= kFirstCode && !in_use_[prefix_[code]]) {
+          LeaveRoom();
+          break;
+        }
+      }
+    }
   }
 
   // Moves the decoded string from the stack into the staging area.
@@ -163,13 +268,22 @@ class Unshrinker {
   std::int64_t bits_left_;
   std::uint8_t* const staging_;
   std::int32_t staged_ = 0;
+  std::uint8_t* const out_;  // the destination's room
+  const std::int64_t room_;
+  bool in_place_;
+  std::int64_t position_ = 0;  // output written into the room
+  std::int64_t handed_over_ = 0;
+  std::int64_t previous_start_ = 0;  // where the previous string lies in the room
+  std::int64_t previous_length_ = 0;
   int width_ = kInitialWidth;
   int next_free_ = kFirstCode;
   int highest_assigned_ = kEscapeCode;  // none since the last clear
   std::array<std::uint16_t, kCodeCount> prefix_;
   std::array<std::uint8_t, kCodeCount> suffix_{};
-  std::array<bool, kCodeCount> in_use_{};
-  std::array<bool, kCodeCount> has_child_{};
+  std::array<std::int64_t, kCodeCount> start_{};
+  std::array<std::int32_t, kCodeCount> length_{};
+  std::array<std::uint8_t, kCodeCount> in_use_{};  // 0 or 1, so a clear is a plain AND
+  std::array<std::uint8_t, kCodeCount> has_child_{};
   std::array<std::uint8_t, kMaxStringLength + 1> stack_{};
   int stack_top_ = 0;
 };

@@ -152,6 +152,7 @@ int Extraction::Run(const std::string& archive_path, std::int32_t header_offset)
 }
 
 int Extraction::Decompress(std::uint16_t method) {
+  stream_.room = FreeRoom();  // the older methods may write there in place
   switch (method) {
     case 0:
       return CopyStored();

@@ -1,6 +1,7 @@
-// RefreshDemoList into the main window (offscreen) for a demo folder of 10,000
-// files, against the floor of any listing: open each file, read its first 200
-// bytes and close it. The refresh must stay within 3 times the floor.
+// RefreshDemoList into the main window (offscreen): for a demo folder of
+// 10,000 files against the floor of any listing (open each file, read its
+// first 200 bytes and close it), goal 3 times; and the time per file at
+// 100,000 files against that at 10,000, goal 1.3 times.
 
 #include <benchmark/benchmark.h>
 
@@ -8,27 +9,45 @@
 
 #include "bench/gui_bench_support.h"
 #include "bench/listing_floor.h"
+#include "bench/paired_ratio.h"
 
 namespace {
 
-constexpr int kDemoCount = 10000;
+constexpr int kSmall = 10000;
+constexpr int kLarge = 100000;
 
-kv::bench::GameWithDemos& Game() { return kv::bench::Game(kDemoCount); }
-
-void BM_Floor_OpenRead200Close(benchmark::State& state) {
-  static const std::vector<std::string> files = kv::bench::FilesInDirectoryOrder(Game().DemoDir());
-  kv::bench::RunOpenRead200CloseFloor(state, files);
-}
-BENCHMARK(BM_Floor_OpenRead200Close)->Unit(benchmark::kMillisecond);
-
-void BM_RefreshDemoListIntoWindow(benchmark::State& state) {
-  kv::TForm1& window = Game().Window();
-  for (auto _ : state) {
+double RefreshSeconds(int count) {
+  kv::TForm1& window = kv::bench::Game(count).Window();
+  return kv::bench::TimeOnce([&] {
     window.RefreshDemoList();
     QCoreApplication::processEvents();  // the views lay out and paint
-  }
-  state.SetItemsProcessed(state.iterations() * kDemoCount);
+  });
 }
-BENCHMARK(BM_RefreshDemoListIntoWindow)->Unit(benchmark::kMillisecond);
+
+void BM_RefreshAgainstOpenRead200Close(benchmark::State& state) {
+  const std::vector<std::string> files = kv::bench::FilesInDirectoryOrder(kv::bench::Game(kSmall).DemoDir());
+  std::vector<double> ours, floor;
+  for (auto _ : state) {
+    floor.push_back(kv::bench::TimeOnce([&] { benchmark::DoNotOptimize(kv::bench::OpenRead200Close(files)); }));
+    ours.push_back(RefreshSeconds(kSmall));
+    state.SetIterationTime(ours.back());
+  }
+  kv::bench::ReportRatio(state, "refresh", kv::bench::Median(ours), "open_read200_close",
+                         kv::bench::Median(floor), 3.0);
+}
+BENCHMARK(BM_RefreshAgainstOpenRead200Close)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_RefreshGrowth(benchmark::State& state) {
+  std::vector<double> small, large;
+  for (auto _ : state) {
+    double seconds = 0;
+    for (int run = 0; run < 5; ++run) seconds += RefreshSeconds(kSmall);
+    small.push_back(seconds / 5 / kSmall);
+    large.push_back(RefreshSeconds(kLarge) / kLarge);
+    state.SetIterationTime(large.back() * kLarge);
+  }
+  kv::bench::ReportGrowth(state, kv::bench::Median(small), kv::bench::Median(large), 1.3);
+}
+BENCHMARK(BM_RefreshGrowth)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

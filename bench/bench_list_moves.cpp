@@ -1,12 +1,15 @@
 // Moving many selected entries between the demo list and the play list. The
-// time per entry at 10,000 entries must stay within 1.5 times that at 1,000:
-// compare the "per_entry" counters of the /1000 and /10000 runs.
+// time per entry at 10,000 entries must stay within 1.3 times that at 1,000,
+// in the C locale and in en_US.UTF-8 (the demo list follows the user's
+// collation): each benchmark times both sizes in turn in one run and shows
+// the ratio of their times per entry next to that goal.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <clocale>
-#include <ctime>
+#include <map>
+#include <tuple>
 #include <numeric>
 #include <random>
 #include <string>
@@ -14,12 +17,16 @@
 
 #include "core/DemoListing.h"
 #include "core/ListMoves.h"
+#include "bench/listing_floor.h"
+#include "bench/paired_ratio.h"
 
 namespace kv {
 namespace {
 
-// The program orders the demo list by the user's collation; so do these runs.
-const bool kLocaleSet [[maybe_unused]] = std::setlocale(LC_ALL, "") != nullptr;
+constexpr double kGoal = 1.3;
+constexpr std::size_t kSmall = 1000;
+constexpr std::size_t kLarge = 10000;
+const char* const kLocales[] = {"C", "en_US.UTF-8"};
 
 // `count` demo names in demo-list order, each like "anarki-q3dm17-000042";
 // `offset` and `stride` pick the numbers, so two sets can interleave.
@@ -40,92 +47,106 @@ DemoList SortedDemos(std::size_t count, std::size_t offset = 0, std::size_t stri
   return list;
 }
 
+// SortedDemos made once per set of arguments.
+const DemoList& Demos(std::size_t count, std::size_t offset = 0, std::size_t stride = 1,
+                      bool shuffled = false) {
+  static std::map<std::tuple<std::size_t, std::size_t, std::size_t, bool>, DemoList> made;
+  DemoList& list = made[{count, offset, stride, shuffled}];
+  if (list.empty()) {
+    list = SortedDemos(count, offset, stride);
+    if (shuffled) std::shuffle(list.begin(), list.end(), std::mt19937(1));
+  }
+  return list;
+}
+
 std::vector<std::size_t> AllRows(std::size_t count) {
   std::vector<std::size_t> rows(count);
   std::iota(rows.begin(), rows.end(), std::size_t{0});
   return rows;
 }
 
-// The processor time of this thread: the machine is shared, and other
-// programs' time slices must not count as the move's.
-double ThreadSeconds() {
-  timespec now{};
-  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// Times `move` alone; `prepare` sets the lists up again before each run.
+// Times `move` alone at 1,000 and at 10,000 entries, in turn; `prepare(n)`
+// sets the lists up again before each run (by copies into lists that keep
+// their room, as the window's lists do) and gives the number of entries
+// moved. Shows the times per moved entry and their ratio.
 template <typename Prepare, typename Move>
-void TimeMove(benchmark::State& state, std::size_t entries, Prepare prepare, Move move) {
-  for (auto _ : state) {
-    prepare();
-    const double start = ThreadSeconds();
-    move();
-    state.SetIterationTime(ThreadSeconds() - start);
+void TimeGrowth(benchmark::State& state, Prepare prepare, Move move) {
+  const char* locale = kLocales[state.range(0)];
+  if (!bench::UseLocale(locale)) {
+    state.SkipWithError("the locale is missing");
+    return;
   }
-  state.counters["per_entry"] = benchmark::Counter(
-      static_cast<double>(entries),
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.SetLabel(locale);
+  std::vector<double> small, large;
+  for (auto _ : state) {
+    for (const std::size_t count : {kSmall, kLarge}) {
+      // Ten runs of the small size for one of the large, so both take alike.
+      const int runs = count == kSmall ? 10 : 1;
+      double seconds = 0;
+      std::size_t moved = 0;
+      for (int run = 0; run < runs; ++run) {
+        moved = prepare(count);
+        seconds += bench::TimeOnce([&] { move(count); });
+      }
+      (count == kSmall ? small : large).push_back(seconds / runs / double(moved));
+    }
+    state.SetIterationTime(large.back());
+  }
+  bench::ReportGrowth(state, bench::Median(small), bench::Median(large), kGoal);
+  std::setlocale(LC_ALL, "C");
 }
 
 // "Select All" in the demo list, then "Move to Playlist".
 void BM_MoveAllToPlayList(benchmark::State& state) {
-  const auto count = static_cast<std::size_t>(state.range(0));
-  const DemoList demos = SortedDemos(count);
-  const std::vector<std::size_t> rows = AllRows(count);
   DemoList demo_list, play_list;
-  TimeMove(
-      state, count,
-      [&] {
-        demo_list = demos;
+  TimeGrowth(
+      state,
+      [&](std::size_t count) {
+        demo_list = Demos(count);
         play_list.clear();
+        return count;
       },
-      [&] { MoveToPlayList(demo_list, play_list, rows); });
+      [&](std::size_t count) { MoveToPlayList(demo_list, play_list, AllRows(count)); });
 }
 
 // Every other demo dropped in the middle of a play list of the same size.
 void BM_DropHalfBeforeRow(benchmark::State& state) {
-  const auto count = static_cast<std::size_t>(state.range(0));
-  const DemoList demos = SortedDemos(count);
-  const DemoList played = SortedDemos(count, count);
-  std::vector<std::size_t> rows;
-  for (std::size_t row = 0; row < count; row += 2) rows.push_back(row);
   DemoList demo_list, play_list;
-  TimeMove(
-      state, rows.size(),
-      [&] {
-        demo_list = demos;
-        play_list = played;
+  std::vector<std::size_t> rows;
+  TimeGrowth(
+      state,
+      [&](std::size_t count) {
+        demo_list = Demos(count);
+        play_list = Demos(count, count);
+        rows.clear();
+        for (std::size_t row = 0; row < count; row += 2) rows.push_back(row);
+        return rows.size();
       },
-      [&] { MoveToPlayList(demo_list, play_list, rows, count / 2); });
+      [&](std::size_t count) { MoveToPlayList(demo_list, play_list, rows, count / 2); });
 }
 
 // "Select All" in the play list, then "Remove from Play List": the entries go
 // back into sorted places between as many demos left in the demo list. Range 1
 // shuffles the play list first, as after the user reordered it.
 void BM_MoveAllBackToDemoList(benchmark::State& state) {
-  const auto count = static_cast<std::size_t>(state.range(0));
-  const DemoList remaining = SortedDemos(count, 0, 2);
-  DemoList played = SortedDemos(count, 1, 2);
-  if (state.range(1) != 0) std::shuffle(played.begin(), played.end(), std::mt19937(1));
-  const std::vector<std::size_t> rows = AllRows(count);
+  const bool shuffled = state.range(1) != 0;
   DemoList demo_list, play_list;
-  TimeMove(
-      state, count,
-      [&] {
-        demo_list = remaining;
-        play_list = played;
+  TimeGrowth(
+      state,
+      [&](std::size_t count) {
+        demo_list = Demos(count, 0, 2);
+        play_list = Demos(count, 1, 2, shuffled);
+        return count;
       },
-      [&] { MoveToDemoList(play_list, demo_list, rows); });
+      [&](std::size_t count) { MoveToDemoList(play_list, demo_list, AllRows(count)); });
 }
 
-void Sizes(benchmark::internal::Benchmark* b) { b->Arg(1000)->Arg(10000); }
-
-BENCHMARK(BM_MoveAllToPlayList)->Apply(Sizes)->UseManualTime();
-BENCHMARK(BM_DropHalfBeforeRow)->Apply(Sizes)->UseManualTime();
+BENCHMARK(BM_MoveAllToPlayList)->DenseRange(0, 1)->Iterations(15)->UseManualTime();
+BENCHMARK(BM_DropHalfBeforeRow)->DenseRange(0, 1)->Iterations(15)->UseManualTime();
 BENCHMARK(BM_MoveAllBackToDemoList)
-    ->ArgsProduct({{1000, 10000}, {0, 1}})
-    ->ArgNames({"entries", "shuffled"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"locale", "shuffled"})
+    ->Iterations(15)
     ->UseManualTime();
 
 }  // namespace

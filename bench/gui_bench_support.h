@@ -52,6 +52,7 @@ class GameWithDemos {
  public:
   explicit GameWithDemos(int count) {
     App();
+    StartDirectory();
     std::string pattern = (std::filesystem::temp_directory_path() / "kv-bench-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     root_ = pattern;
@@ -67,26 +68,38 @@ class GameWithDemos {
     }
     std::ofstream(root_ + "/program/Kinoreel Vezidir.ini")
         << "[Directories]\nq3a_dir=" << root_ << "/game\ndemos_dir=" << demos_ << "\n";
-    old_cwd_ = std::filesystem::current_path();
-    std::filesystem::current_path(root_);
+    // The window puts its font file into the working directory at start and
+    // removes it at the end: both happen in this game's own folder, and the
+    // directory the program started in is the one restored, since the
+    // folder of another game may be gone by then.
+    std::error_code ignored;
+    std::filesystem::current_path(root_, ignored);
     window_ = std::make_unique<TForm1>(
-        WindowServices{&quiet_, &quiet_, &quiet_, &quiet_, &quiet_, &quiet_, root_ + "/program"});
+        WindowServices{&quiet_, &quiet_, &quiet_, &quiet_, &quiet_, &quiet_, root_ + "/program", {}});
     window_->show();
+    std::filesystem::current_path(StartDirectory(), ignored);
   }
   ~GameWithDemos() {
-    window_.reset();
-    std::filesystem::current_path(old_cwd_);
     std::error_code ignored;
+    std::filesystem::current_path(root_, ignored);
+    window_.reset();
+    std::filesystem::current_path(StartDirectory(), ignored);
     std::filesystem::remove_all(root_, ignored);
   }
 
   TForm1& Window() { return *window_; }
+  const std::string& Root() const { return root_; }
   const std::string& DemoDir() const { return demos_; }
   void Trigger(const char* item) { window_->findChild<QAction*>(item)->trigger(); }
 
  private:
+  // The working directory of the program before the first game was made.
+  static const std::filesystem::path& StartDirectory() {
+    static const std::filesystem::path start = std::filesystem::current_path();
+    return start;
+  }
+
   std::string root_, demos_;
-  std::filesystem::path old_cwd_;
   Quiet quiet_;
   std::unique_ptr<TForm1> window_;
 };

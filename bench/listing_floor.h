@@ -4,12 +4,13 @@
 // first 200 bytes and close it. The files are visited in the order the
 // directory gives them, as every listing must visit them.
 
-#include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstddef>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -26,18 +27,27 @@ inline std::vector<std::string> FilesInDirectoryOrder(const std::string& dir) {
   return files;
 }
 
-inline void RunOpenRead200CloseFloor(benchmark::State& state, const std::vector<std::string>& files) {
+// One pass of the floor; gives the bytes read.
+inline std::size_t OpenRead200Close(const std::vector<std::string>& files) {
   char buffer[200];
-  for (auto _ : state) {
-    std::size_t total = 0;
-    for (const std::string& file : files) {
-      const int fd = ::open(file.c_str(), O_RDONLY);
-      total += static_cast<std::size_t>(::read(fd, buffer, sizeof buffer));
-      ::close(fd);
-    }
-    benchmark::DoNotOptimize(total);
+  std::size_t total = 0;
+  for (const std::string& file : files) {
+    const int fd = ::open(file.c_str(), O_RDONLY);
+    total += static_cast<std::size_t>(::read(fd, buffer, sizeof buffer));
+    ::close(fd);
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(files.size()));
+  return total;
+}
+
+// Sets the user's locale to `name` ("C" or a locale compiled into the build
+// folder, as the tests do); false when it is not there.
+inline bool UseLocale(const char* name) {
+#ifdef KV_TEST_LOCALES_DIR
+  ::setenv("LOCPATH", KV_TEST_LOCALES_DIR, 1);  // glibc reads it at every setlocale
+#endif
+  const bool ok = std::setlocale(LC_ALL, name) != nullptr;
+  ::unsetenv("LOCPATH");
+  return ok;
 }
 
 }  // namespace kv::bench

@@ -7,10 +7,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <clocale>
 #include <cstring>
 #include <limits>
 #include <string_view>
+
+#include "core/NameOrder.h"
 
 namespace kv {
 namespace {
@@ -74,14 +77,57 @@ std::uint64_t ListedSize(int stat_result, const struct stat& state) {
   return static_cast<std::uint64_t>(state.st_size);
 }
 
+// The descriptors of listed files, closed together once a few dozen are
+// open: opening files one after another gives runs of consecutive
+// descriptors, and each run takes one close_range instead of a system call
+// per file.
+class OpenFiles {
+ public:
+  OpenFiles() = default;
+  OpenFiles(const OpenFiles&) = delete;
+  OpenFiles& operator=(const OpenFiles&) = delete;
+  ~OpenFiles() { CloseAll(); }
+
+  // Opens file_name in dir_fd; when the process has no descriptor left, the
+  // ones held here are closed first.
+  int Open(int dir_fd, const char* file_name) {
+    if (count_ == kHeld) CloseAll();
+    int fd = ::openat(dir_fd, file_name, kOpenFlags);
+    if (fd < 0 && (errno == EMFILE || errno == ENFILE) && count_ > 0) {
+      CloseAll();
+      fd = ::openat(dir_fd, file_name, kOpenFlags);
+    }
+    if (fd >= 0) held_[count_++] = fd;
+    return fd;
+  }
+
+  void CloseAll() {
+    // Held descriptors are open and distinct, so a run of consecutive ones
+    // holds no descriptor of anyone else.
+    std::sort(held_, held_ + count_);
+    for (int first = 0, last = 0; first < count_; first = ++last) {
+      while (last + 1 < count_ && held_[last + 1] == held_[last] + 1) ++last;
+      if (::close_range(unsigned(held_[first]), unsigned(held_[last]), 0) != 0) {
+        for (int i = first; i <= last; ++i) ::close(held_[i]);
+      }
+    }
+    count_ = 0;
+  }
+
+ private:
+  static constexpr int kHeld = 64;
+  int held_[kHeld];
+  int count_ = 0;
+};
+
 // The entry of the demo file_name (a ".dm3" name) in the open directory dir_fd.
-DemoEntry MakeEntry(int dir_fd, const char* file_name) {
+DemoEntry MakeEntry(int dir_fd, const char* file_name, OpenFiles& files) {
   DemoEntry entry;
   entry.demo_name.assign(file_name, std::strlen(file_name) - kDemoExtension.size());
   entry.map_name = "-1";
   std::uint64_t size = 0;
   struct stat state {};
-  const int fd = ::openat(dir_fd, file_name, kOpenFlags);
+  const int fd = files.Open(dir_fd, file_name);
   if (fd < 0) {
     size = ListedSize(::fstatat(dir_fd, file_name, &state, 0), state);
   } else {
@@ -93,29 +139,9 @@ DemoEntry MakeEntry(int dir_fd, const char* file_name) {
     } else {
       size = ListedSize(::fstat(fd, &state), state);  // a directory, or a read error
     }
-    ::close(fd);
   }
   entry.length_text = FormatClock(EstimateSeconds(size));
   return entry;
-}
-
-// Whether the user's collation is plain byte order, so names need no keys.
-// glibc's C.UTF-8 orders by code point, which is the byte order of UTF-8.
-bool CollatesByBytes() {
-  const char* name = std::setlocale(LC_COLLATE, nullptr);
-  if (name == nullptr) return true;
-  for (const char* bytewise : {"C", "POSIX", "C.UTF-8", "C.utf8"}) {
-    if (std::strcmp(name, bytewise) == 0) return true;
-  }
-  return false;
-}
-
-// The collation key of a name: comparing keys bytewise orders names as
-// strcoll does, at a fraction of the cost when sorting many names.
-std::string CollationKey(const std::string& name) {
-  std::string key(std::strxfrm(nullptr, name.c_str(), 0), '\0');
-  std::strxfrm(key.data(), name.c_str(), key.size() + 1);
-  return key;
 }
 
 }  // namespace
@@ -140,14 +166,18 @@ std::uint32_t EstimateSeconds(std::uint64_t size_in_bytes) {
 }
 
 std::string FormatClock(std::uint32_t seconds) {
+  // Written in place: the listing formats one clock per demo.
+  char text[24];
+  char* end = text;
   const std::uint32_t hours = seconds / 3600;
-  std::string text = hours < 10 ? "0" + std::to_string(hours) : std::to_string(hours);
+  if (hours < 10) *end++ = '0';
+  end = std::to_chars(end, text + sizeof text, hours).ptr;
   for (const std::uint32_t part : {seconds % 3600 / 60, seconds % 60}) {
-    text += ':';
-    text += static_cast<char>('0' + part / 10);
-    text += static_cast<char>('0' + part % 10);
+    *end++ = ':';
+    *end++ = static_cast<char>('0' + part / 10);
+    *end++ = static_cast<char>('0' + part % 10);
   }
-  return text;
+  return std::string(text, end);
 }
 
 std::string DemoFilePath(const std::string& dir, const std::string& demo_name) {
@@ -164,25 +194,19 @@ std::vector<DemoEntry> ListDemoDirectory(const std::string& demos_dir) {
   if (dir == nullptr) return {};
   std::vector<DemoEntry> entries;
   const int dir_fd = ::dirfd(dir);
-  while (const dirent* item = ::readdir(dir)) {
-    if (IsDemoName(item->d_name)) entries.push_back(MakeEntry(dir_fd, item->d_name));
+  {
+    OpenFiles files;
+    while (const dirent* item = ::readdir(dir)) {
+      if (IsDemoName(item->d_name)) entries.push_back(MakeEntry(dir_fd, item->d_name, files));
+    }
   }
   ::closedir(dir);
 
-  // Positions are sorted rather than the entries, which moves far less; a
-  // collation other than byte order is applied through precomputed keys,
-  // which costs much less than strcoll in every comparison.
-  std::vector<std::string> keys;
-  if (!CollatesByBytes()) {
-    keys.reserve(entries.size());
-    for (const auto& entry : entries) keys.push_back(CollationKey(entry.demo_name));
-  }
-  std::vector<std::uint32_t> order(entries.size());
-  for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-    const int by_key = keys.empty() ? 0 : keys[a].compare(keys[b]);
-    return by_key != 0 ? by_key < 0 : entries[a].demo_name < entries[b].demo_name;
-  });
+  // Positions are sorted rather than the entries, which moves far less.
+  std::vector<const std::string*> names;
+  names.reserve(entries.size());
+  for (const DemoEntry& entry : entries) names.push_back(&entry.demo_name);
+  const std::vector<std::uint32_t> order = DemoNameOrder(names);
   std::vector<DemoEntry> sorted;
   sorted.reserve(entries.size());
   for (const std::uint32_t i : order) sorted.push_back(std::move(entries[i]));

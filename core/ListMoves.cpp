@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/DemoListing.h"
+#include "core/NameOrder.h"
 
 namespace kv {
 namespace {
@@ -83,7 +84,11 @@ std::vector<std::size_t> MoveToDemoList(DemoList& play_list, DemoList& demo_list
     return NameLess(play_list[a], play_list[b]);
   };
   if (!std::is_sorted(order.begin(), order.end(), row_less)) {
-    std::stable_sort(order.begin(), order.end(), row_less);
+    std::vector<const std::string*> names;
+    names.reserve(rows.size());
+    for (const std::size_t row : rows) names.push_back(&play_list[row].demo_name);
+    const std::vector<std::uint32_t> by_name = DemoNameOrder(names);
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = rows[by_name[i]];
   }
 
   // Merge from the back, in place: each moved entry goes after the demo-list

@@ -5,7 +5,9 @@
 #include <climits>
 #include <cstdlib>
 
+#include "core/CommandWords.h"
 #include "core/GameInstall.h"
+#include "core/LaunchFile.h"
 #include "core/PlayList.h"
 #include "core/WinUtil.h"
 
@@ -17,10 +19,10 @@ constexpr char kConfigFilterPattern[] = "*.cfg";
 constexpr char kConfigExtension[] = "cfg";
 constexpr char kConfigPresetName[] = "demos.cfg";
 
-FileDialogRequest ConfigFileRequest(const std::string& q3a_dir, bool save) {
+FileDialogRequest ConfigFileRequest(const Settings& settings, bool save) {
   FileDialogRequest request;
   request.save = save;
-  request.initial_dir = BaseQ3Dir(q3a_dir);
+  request.initial_dir = LaunchFileDir(InstallFromSettings(settings));
   request.filter_name = kConfigFilterName;
   request.filter_pattern = kConfigFilterPattern;
   request.default_extension = kConfigExtension;
@@ -51,14 +53,6 @@ bool IsSystemFile(const std::string& path) {
 
 }  // namespace
 
-std::string LaunchFilePath(const std::string& q3a_dir) {
-  return BaseQ3Dir(q3a_dir) + "/~demos.cfg";
-}
-
-std::string GameExecutablePath(const std::string& q3a_dir) {
-  return FindGameExecutable(q3a_dir).value_or(q3a_dir + "/quake3");
-}
-
 PlayListCommands::PlayListCommands(const Settings& settings, std::vector<DemoEntry>& demo_list,
                                    std::vector<DemoEntry>& play_list, FileDialogs& dialogs,
                                    MessageBoxes& boxes, ProcessStarter& starter)
@@ -78,16 +72,18 @@ bool PlayListCommands::RefuseUnsafeList() {
 
 bool PlayListCommands::LaunchGame() {
   if (RefuseUnsafeList()) return false;
-  const std::string& q3a_dir = settings_.q3a_dir;
-  WritePlayList(LaunchFilePath(q3a_dir), play_list_, settings_);
+  const GameInstall game = InstallFromSettings(settings_);
+  WriteLaunchFile(game, play_list_, settings_);
+  std::vector<std::string> arguments = game.engine_args;
+  arguments.insert(arguments.end(), {"+exec", "~demos.cfg"});
   // Whether the game starts is not reported: the program has no more to say.
-  starter_.StartDetached(GameExecutablePath(q3a_dir), {"+exec", "~demos.cfg"}, q3a_dir);
+  starter_.StartDetached(game.engine, arguments, game.base_path);
   return true;
 }
 
 void PlayListCommands::SavePlayList() {
   if (RefuseUnsafeList()) return;
-  const FileDialogRequest request = ConfigFileRequest(settings_.q3a_dir, true);
+  const FileDialogRequest request = ConfigFileRequest(settings_, true);
   for (;;) {
     const std::optional<std::string> chosen = dialogs_.Ask(request);
     if (!chosen) return;
@@ -119,14 +115,16 @@ void PlayListCommands::CreateShortcut() {
   const std::optional<std::string> link_file = dialogs_.Ask(request);
   if (!link_file) return;
 
-  const std::string& q3a_dir = settings_.q3a_dir;
-  WritePlayList(LaunchFilePath(q3a_dir), play_list_, settings_);
+  const GameInstall game = InstallFromSettings(settings_);
+  WriteLaunchFile(game, play_list_, settings_);
+  std::vector<std::string> arguments = game.engine_args;
+  arguments.insert(arguments.end(), {"+exec", "~demos"});
   // A shortcut that cannot be made is not reported.
-  CreateShellLink(GameExecutablePath(q3a_dir), "+exec ~demos", q3a_dir, *link_file, "Programm");
+  CreateShellLink(game.engine, JoinCommandWords(arguments), game.base_path, *link_file, "Programm");
 }
 
 void PlayListCommands::LoadPlayList(const RelistAndRead& relist) {
-  const std::optional<std::string> chosen = dialogs_.Ask(ConfigFileRequest(settings_.q3a_dir, false));
+  const std::optional<std::string> chosen = dialogs_.Ask(ConfigFileRequest(settings_, false));
   if (!chosen) return;
   bool readable = true;
   relist([&] { readable = ReadPlayList(*chosen, demo_list_, play_list_); });

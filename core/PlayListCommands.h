@@ -15,12 +15,6 @@
 
 namespace kv {
 
-// q3a_dir + "/baseq3/~demos.cfg": the file the game is started with.
-std::string LaunchFilePath(const std::string& q3a_dir);
-
-// The game executable found in q3a_dir, or q3a_dir + "/quake3" when none is.
-std::string GameExecutablePath(const std::string& q3a_dir);
-
 class PlayListCommands {
  public:
   // Every reference must outlive this object; the commands read the current
@@ -29,19 +23,21 @@ class PlayListCommands {
                    std::vector<DemoEntry>& play_list, FileDialogs& dialogs,
                    MessageBoxes& boxes, ProcessStarter& starter);
 
-  // "Play Current List": writes the launch file, then starts the game on it
-  // ("+exec", "~demos.cfg", working directory q3a_dir) without waiting.
+  // "Play Current List": writes the launch file (core/LaunchFile.h), then
+  // starts the game's engine on it (its fixed arguments, then "+exec",
+  // "~demos.cfg"; working directory q3a_dir) without waiting.
   // False when the list was refused (message shown, nothing written, nothing
   // started); "Play Current List && Exit" ends the program only on true.
   // A launch file that cannot be written throws std::runtime_error naming it.
   bool LaunchGame();
 
-  // "Save Play List...": the save dialog in q3a_dir/baseq3, with the guard for
+  // "Save Play List...": the save dialog in the launch file's folder, with the guard for
   // the game's own configuration files and the overwrite question.
   void SavePlayList();
 
   // "Create Shortcut for Playlist...": the save dialog in the desktop folder,
-  // then the launch file, then a desktop entry that starts the game on it.
+  // then the launch file, then a desktop entry that starts the game's engine
+  // with its fixed arguments and "+exec ~demos".
   void CreateShortcut();
 
   // Empties the play list, relists the demo list (the window's
@@ -49,7 +45,7 @@ class PlayListCommands {
   // window's lists: nothing is shown to the user in between.
   using RelistAndRead = std::function<void(const std::function<void()>& read)>;
 
-  // "Load Play List...": the open dialog in q3a_dir/baseq3; on a choice, the
+  // "Load Play List...": the open dialog in the launch file's folder; on a choice, the
   // lists are relisted and the file's demos moved to the play list. A file
   // that cannot be read is reported once the lists show the relisted state.
   void LoadPlayList(const RelistAndRead& relist);

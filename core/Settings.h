@@ -20,6 +20,13 @@ inline constexpr WindowBounds kDesignedBounds{391, 131, 696, 630};
 struct Settings {
   std::string q3a_dir;
   std::string demos_dir;
+  // The game installation beside q3a_dir (its base path). Their defaults are
+  // a game folder as the game's own releases lay it out: the executable found
+  // in q3a_dir by its usual names, no fixed arguments, "baseq3", no home folder.
+  std::string game_engine;  // the program that starts the game; empty: found in q3a_dir
+  std::string game_args;    // its fixed arguments as one text (core/CommandWords.h)
+  std::string base_folder = "baseq3";
+  std::string home_dir;     // the user's own game folder, e.g. ~/.q3a; empty: none
   int left = kDesignedBounds.left;
   int top = kDesignedBounds.top;
   int width = kDesignedBounds.width;
@@ -39,7 +46,8 @@ struct Settings {
 // Paths derived once at start-up, after the game check; never stored.
 struct GamePaths {
   std::string program_dir;
-  std::string baseq3_dir;
+  std::string baseq3_dir;     // the game's base folder (q3a_dir + "/" + base_folder)
+  std::string home_base_dir;  // the base folder inside the home game folder; empty: none
   std::string pak0_path;
   std::string map_description_dir;
   std::string player_description_dir;

@@ -61,10 +61,19 @@ Settings LoadSettings(const std::string& path, const WindowBounds& designed) {
   return ReadSettings(ProfileFile::Load(path), designed);
 }
 
+bool HasStoredDemoDir(const ProfileFile& file) {
+  return file.Find(kDirectories, "demos_dir").has_value();
+}
+
 Settings ReadSettings(const ProfileFile& file, const WindowBounds& designed) {
   Settings s;
   s.q3a_dir = file.Read(kDirectories, "q3a_dir", kDefaultGameDir);
-  s.demos_dir = file.Read(kDirectories, "demos_dir", GameDemoDir(s.q3a_dir));
+  s.game_engine = file.Read(kDirectories, "game_engine", "");
+  s.game_args = file.Read(kDirectories, "game_args", "");
+  s.base_folder = file.Read(kDirectories, "base_folder", "");
+  if (s.base_folder.empty()) s.base_folder = kQuake3BaseFolder;
+  s.home_dir = file.Read(kDirectories, "home_dir", "");
+  s.demos_dir = file.Read(kDirectories, "demos_dir", s.q3a_dir + "/" + s.base_folder + "/demos");
   s.left = ReadInteger(file, kMainWindow, "left", designed.left);
   s.top = ReadInteger(file, kMainWindow, "top", designed.top);
   s.width = ReadInteger(file, kMainWindow, "width", designed.width);
@@ -84,6 +93,10 @@ void SaveSettings(const std::string& path, const Settings& s, const WindowBounds
   ProfileFile file = ProfileFile::Load(path);
   file.Write(kDirectories, "q3a_dir", s.q3a_dir);
   file.Write(kDirectories, "demos_dir", s.demos_dir);
+  file.Write(kDirectories, "game_engine", s.game_engine);
+  file.Write(kDirectories, "game_args", s.game_args);
+  file.Write(kDirectories, "base_folder", s.base_folder);
+  file.Write(kDirectories, "home_dir", s.home_dir);
   WriteBool(file, kDemos, "loop_demos", s.loop_demos);
   WriteBool(file, kDemos, "time_demos", s.time_demos);
   WriteBool(file, kGlobal, "no_hints", s.no_hints);

@@ -19,6 +19,10 @@ Settings LoadSettings(const std::string& path, const WindowBounds& designed);
 // The Settings record held in an already read settings file.
 Settings ReadSettings(const ProfileFile& file, const WindowBounds& designed);
 
+// Whether the settings file names a demo directory; without one, start-up
+// takes the game's default demo folder.
+bool HasStoredDemoDir(const ProfileFile& file);
+
 // Writes every field to the settings file, with `bounds` as the window's
 // geometry (the window gives its normal, restored bounds). The file is
 // replaced whole; when it cannot be written the old file stays as it was and

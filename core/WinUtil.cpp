@@ -1,26 +1,17 @@
 #include "core/WinUtil.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
-#include <vector>
 
+#include "core/CommandWords.h"
 #include "core/FileReplace.h"
+#include "core/HomeDirectory.h"
 
 namespace kv {
 namespace {
-
-std::string HomeDirectory() {
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
-  if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_dir != nullptr) {
-    return user->pw_dir;
-  }
-  return {};
-}
 
 // The value of XDG_DESKTOP_DIR in a user-dirs.dirs file: a double-quoted
 // "$HOME/..." or absolute path, backslash escapes allowed. Empty when absent.
@@ -79,30 +70,6 @@ std::string ExecArgument(const std::string& argument) {
   return needs_quotes ? "\"" + text + "\"" : text;
 }
 
-// The words of a command-line argument text: blank-separated, double quotes
-// grouping blanks into one word.
-std::vector<std::string> SplitArguments(const std::string& arguments) {
-  std::vector<std::string> words;
-  std::string word;
-  bool in_word = false;
-  bool quoted = false;
-  for (const char c : arguments) {
-    if (c == '"') {
-      quoted = !quoted;
-      in_word = true;
-    } else if (!quoted && (c == ' ' || c == '\t')) {
-      if (in_word) words.push_back(word);
-      word.clear();
-      in_word = false;
-    } else {
-      word += c;
-      in_word = true;
-    }
-  }
-  if (in_word) words.push_back(word);
-  return words;
-}
-
 std::string BaseNameWithoutExtension(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -114,7 +81,7 @@ std::string BaseNameWithoutExtension(const std::string& path) {
 }  // namespace
 
 std::string GetSpecialFolderPath() {
-  const std::string home = HomeDirectory();
+  const std::string home = UserHomeDirectory();
   if (home.empty()) return {};
   const char* config_home = std::getenv("XDG_CONFIG_HOME");
   const std::string config =
@@ -139,7 +106,7 @@ bool CreateShellLink(const std::string& target, const std::string& arguments,
                      const std::string& working_dir, const std::string& link_file,
                      const std::string& description) {
   std::string exec = ExecArgument(target);
-  for (const std::string& word : SplitArguments(arguments)) exec += " " + ExecArgument(word);
+  for (const std::string& word : SplitCommandWords(arguments)) exec += " " + ExecArgument(word);
 
   const std::string entry = "[Desktop Entry]\n"
                             "Type=Application\n"

@@ -16,6 +16,7 @@
 #include "analysis/FileStampText.h"
 #include "analysis/InfoText.h"
 #include "analysis/Roster.h"
+#include "tests/analysis/DemoBuilder.h"
 #include "tests/analysis/LocalTime.h"
 
 namespace kv {
@@ -24,6 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using test::DemoBuilder;
 using test::LocalTime;
 
 const std::string kDataDir = KV_TEST_DATA_DIR;
@@ -47,8 +49,21 @@ class ScanDemoFile : public ::testing::Test {
     return path.string();
   }
 
+  // Scans `bytes` as a file; the file texts are dropped so the rest can be
+  // compared with what the same bytes give in one buffer.
+  DemoInfo ScanAsFile(const std::string& bytes) {
+    const fs::path path = dir_ / "demo.dm3";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    DemoInfo info = ScanDemo(path.string());
+    info.size_text.clear();
+    info.recorded_text.clear();
+    return info;
+  }
+
   fs::path dir_;
 };
+
+constexpr std::size_t kMiB = std::size_t{1} << 20;
 
 TEST_F(ScanDemoFile, FullMatchDemo) {
   const DemoInfo info = ScanDemo(kDataDir + "/full_match.dm3");
@@ -112,6 +127,76 @@ TEST_F(ScanDemoFile, SizeAndTimeTextsFollowTheLocale) {
   std::setlocale(LC_ALL, "C");
   EXPECT_EQ(info.size_text, "1,50 MB");
   EXPECT_EQ(info.recorded_text, "29.02.2024 14:07:08");
+}
+
+// The file is read in pieces of a mebibyte: every marker, value and kept
+// string of the run, wherever a piece ends inside it, gives what the bytes
+// give in one buffer.
+TEST_F(ScanDemoFile, StringsAcrossTheEndOfAPieceAreWalkedWhole) {
+  const std::string run = DemoBuilder()
+                              .SystemInfo("\\sv_serverid\\7")
+                              .Music("music/a.wav")
+                              .Message("The Longest Yard")
+                              .String("\\sv_hostname\\Arena\\gamename\\baseq3")
+                              .Player("Sarge\\t\\1")
+                              .Scores("1 0 0 0 3")
+                              .Intermission()
+                              .Filler()
+                              .Scores("1 0 0 0 9")
+                              .Bytes();
+  // One file: its first mebibyte is written once, then for each place of the
+  // run only its own bytes, from the back of the file to the front.
+  std::string bytes(kMiB, '\x80');
+  const std::string path = (dir_ / "demo.dm3").string();
+  std::ofstream(path, std::ios::binary) << bytes;
+  for (std::size_t shift = 1; shift <= run.size(); ++shift) {
+    bytes.resize(kMiB - shift - 1);
+    bytes += '\0' + run;
+    const int fd = ::open(path.c_str(), O_WRONLY);
+    ASSERT_EQ(::pwrite(fd, bytes.data() + kMiB - shift - 1, run.size() + 1, off_t(kMiB - shift - 1)),
+              ssize_t(run.size() + 1));
+    ::ftruncate(fd, off_t(bytes.size()));
+    ::close(fd);
+    const DemoInfo whole = ScanDemoBytes(bytes);
+    ASSERT_THAT(whole.score_lines, ElementsAre("1 0 0 0 3", "1 0 0 0 9"));
+    DemoInfo info = ScanDemo(path);
+    info.size_text.clear();
+    info.recorded_text.clear();
+    EXPECT_EQ(info, whole) << "a piece ends " << shift << " bytes before the run does";
+  }
+}
+
+// Strings longer than a piece: kept ones are kept whole, passed-over ones
+// change nothing, and a last string that no NUL ends still counts.
+TEST_F(ScanDemoFile, StringsLongerThanAPieceGiveWhatOneBufferGives) {
+  const std::string long_text(3 * kMiB / 2, 'a');
+  const std::string passed(3 * kMiB, '\x80');
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"kept player record", DemoBuilder().String(passed).Player(long_text).Scores("1 0 0 0 3").Bytes()},
+      {"server info", DemoBuilder().Filler().String("\\x\\" + long_text + "\\gamename\\q").Bytes()},
+      {"marker values", DemoBuilder().Music(long_text).SystemInfo("\\" + long_text).Player("V").Bytes()},
+      {"after the intermission", DemoBuilder()
+                                     .Intermission()
+                                     .String(passed)
+                                     .String("s" + long_text)
+                                     .Scores(long_text)
+                                     .Scores("1 0 0 0 9")
+                                     .Bytes()},
+      {"unterminated last string", DemoBuilder().String(passed).Raw("scores " + long_text).Bytes()},
+  };
+  for (const auto& c : cases) {
+    const DemoInfo whole = ScanDemoBytes(c.bytes);
+    EXPECT_EQ(ScanAsFile(c.bytes), whole) << c.name;
+  }
+}
+
+TEST_F(ScanDemoFile, RefusesAFileLargerThanAnyDemo) {
+  const std::string path = WriteFile("huge.dm3", 1, LocalTime(2026, 3, 5, 14, 7, 9));
+  fs::resize_file(path, kMaxDemoBytes + 1);  // sparse: takes no room on the disk
+  EXPECT_EQ(ScanDemo(path), DemoInfo{});
 }
 
 TEST_F(ScanDemoFile, UnreadablePathGivesAnEmptyUnreadableInfo) {

@@ -76,6 +76,11 @@ struct FakeAudio : AudioOutput {
   void Stop() override { ++stops; }
 };
 
+struct FakeDesktop : DesktopOpener {
+  std::vector<std::string> opened;
+  void Open(const std::string& target) override { opened.push_back(target); }
+};
+
 struct FakeFonts : FontRegistry {
   bool RegisterFile(const std::string&) override { return true; }
   bool RegisterData(const std::vector<std::uint8_t>&) override { return true; }
@@ -126,7 +131,7 @@ class WindowTest : public ::testing::Test {
 
   TForm1& Open() {
     WindowServices services{&messages_, &folders_, &files_, &processes_, &fonts_, &audio_,
-                            program_dir_};
+                            program_dir_, &desktop_, places_};
     window_ = std::make_unique<TForm1>(std::move(services));
     return *window_;
   }
@@ -153,6 +158,8 @@ class WindowTest : public ::testing::Test {
   FakeProcesses processes_;
   FakeFonts fonts_;
   FakeAudio audio_;
+  FakeDesktop desktop_;
+  std::optional<GamePlaces> places_;  // where start-up looks for games; none by default
   std::unique_ptr<TForm1> window_;
 };
 

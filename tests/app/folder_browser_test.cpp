@@ -22,19 +22,26 @@ TEST(QtFolderBrowser, ShowsTheWholePromptInsideTheDialogAndGivesTheChosenFolder)
 
   const QLabel* prompt = nullptr;
   bool prompt_fits = false;
-  QTimer::singleShot(0, [&] {
+  // Acts once the browser runs modally; the timer stops with the test.
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
     QWidget* dialog = QApplication::activeModalWidget();
-    ASSERT_NE(dialog, nullptr);
+    if (dialog == nullptr) return;
+    poll.stop();
     for (const QLabel* label : dialog->findChildren<QLabel*>())
       if (label->text() == kPrompt && label->isVisible()) prompt = label;
     if (prompt != nullptr)
       prompt_fits = prompt->wordWrap() || prompt->width() >= prompt->sizeHint().width();
     auto* files = qobject_cast<QFileDialog*>(dialog);
     if (files == nullptr) files = dialog->findChild<QFileDialog*>();
-    ASSERT_NE(files, nullptr);
-    files->setDirectory(QString::fromStdString(made));
-    files->accept();
+    if (files == nullptr) {
+      QMetaObject::invokeMethod(dialog, "reject");
+      return;
+    }
+    files->selectFile(QString::fromStdString(made));
+    QMetaObject::invokeMethod(files, "accept");
   });
+  poll.start(10);
   QtFolderBrowser browser;
   const std::optional<std::string> chosen = browser.Browse(kPrompt, "");
   EXPECT_NE(prompt, nullptr) << "the prompt is not shown inside the dialog";

@@ -62,8 +62,7 @@ TEST_F(KeysTest, PlayKeysWorkWithAPlayListAndPlayAndExitCloses) {
 TEST_F(KeysTest, UnwritableLaunchFileIsReportedAndTheGameNotStarted) {
   Select(Window().ListView1, {"a"});
   Item("Movetoplaylist1")->trigger();
-  std::filesystem::remove_all(game_dir_ + "/baseq3");
-  std::ofstream(game_dir_ + "/baseq3") << "a file where the folder should be";
+  std::filesystem::create_directory(game_dir_ + "/baseq3/~demos.cfg");  // a folder where the file should be
   std::vector<QString> reported;
   App().SetErrorReporter([&](const QString& message) { reported.push_back(message); });
   Key(&Window(), QKeySequence("Ctrl+Q"));

@@ -35,7 +35,8 @@ inline std::string MakeWave(int milliseconds, int rate = 22050) {
 }
 
 inline MemberImage ImageOf(const std::string& bytes) {
-  MemberImage image{std::make_unique<std::uint8_t[]>(bytes.size()), bytes.size()};
+  MemberImage image = MemberImage::Allocate(bytes.size());
+  image.size = bytes.size();
   std::memcpy(image.bytes.get(), bytes.data(), bytes.size());
   return image;
 }

@@ -90,6 +90,27 @@ TEST_F(LegacyUnzipTest, ExtractsWrittenMembersOfEveryMethod) {
   }
 }
 
+// Output goes into the destination as far as it fits; a full destination ends
+// the member with success and no CRC check, whichever way the output was written.
+TEST_F(LegacyUnzipTest, ShrunkAndImplodedMembersFillASmallerDestination) {
+  const Bytes text = SampleText(150000, 12);
+  const ImplodeOptions options{.large_dictionary = true, .literal_tree = true};
+  const std::pair<const char*, ZipMember> members[] = {
+      {"shrunk", Member(1, text, Shrink(text))},
+      {"shrunk_cleared", Member(1, text, Shrink(text, {.clear_every = 400}))},
+      {"imploded", Member(6, text, Implode(text, options), ImplodeFlags(options))},
+  };
+  for (const auto& [name, member] : members) {
+    const std::string path = Archive(name, member);
+    for (const std::int32_t capacity : {1, 767, 768, 40000, 149999}) {
+      SCOPED_TRACE(std::string(name) + " into " + std::to_string(capacity));
+      const Extracted out = Extract(path, 0, capacity);
+      EXPECT_EQ(out.result, kUnzipOk);
+      KV_EXPECT_SAME_BYTES(AsString(text).substr(0, static_cast<std::size_t>(capacity)), out.bytes);
+    }
+  }
+}
+
 TEST_F(LegacyUnzipTest, ShrunkMemberWithItsSizeInADescriptorIsUnsupportedUnlessEncrypted) {
   const Bytes text = SampleText(3000);
   ZipMember member = Member(1, text, Shrink(text));

@@ -7,7 +7,10 @@
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
+#include <string_view>
 
+#include "core/NameOrder.h"
 #include "tests/core/ScratchFolder.h"
 
 namespace kv {
@@ -135,6 +138,45 @@ TEST(DemoListing, ListingFollowsTheUsersCollation) {
   std::vector<std::string> listed;
   for (const auto& entry : ListDemoDirectory(dir.path())) listed.push_back(entry.demo_name);
   EXPECT_EQ(listed, names);
+}
+
+// Many names at once, with shared prefixes, letter cases, accents, prefixes of
+// one another and repeats: their order is the one a stable sort by
+// DemoNameLess gives, in byte order and in a language's collation.
+TEST(DemoListing, ManyNamesAreOrderedAsOneByOne) {
+  const char* const parts[] = {"a", "A", "b", "-", "_", "1", "10", "\xc3\xa4", "Z", " ", "q3dm17-", ""};
+  std::mt19937 random(7);
+  std::vector<std::string> names;
+  for (int i = 0; i < 3000; ++i) {
+    std::string name = i % 3 == 0 ? "anarki-q3dm" : "";
+    for (int n = int(random() % 6); n >= 0; --n) name += parts[random() % std::size(parts)];
+    names.push_back(name);
+  }
+  std::vector<const std::string*> views;
+  for (const std::string& name : names) views.push_back(&name);
+  const auto expected_order = [&] {
+    std::vector<std::uint32_t> order(names.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return DemoNameLess(names[a], names[b]); });
+    return order;
+  };
+  EXPECT_EQ(DemoNameOrder(views), expected_order()) << "byte order";
+  LanguageCollation collation;
+  if (!collation.active()) GTEST_SKIP() << "no language locale installed";
+  EXPECT_EQ(DemoNameOrder(views), expected_order()) << "en_US.UTF-8";
+}
+
+// The listing opens every file; none stays open afterwards.
+TEST(DemoListing, ListingLeavesNoFileOpen) {
+  const auto open_descriptors = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
+  };
+  ScratchFolder dir;
+  for (int i = 0; i < 150; ++i) dir.Write("demo" + std::to_string(i) + ".dm3", "mapname\\q3dm1\\");
+  const auto before = open_descriptors();
+  EXPECT_EQ(ListDemoDirectory(dir.path()).size(), 150u);
+  EXPECT_EQ(open_descriptors(), before);
 }
 
 TEST(DemoListing, MissingOrEmptyDirectoryGivesNoEntries) {

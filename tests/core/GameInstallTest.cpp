@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "core/SettingsFile.h"
 #include "tests/core/ScratchFolder.h"
 
 namespace kv {
@@ -94,10 +95,12 @@ TEST(GameInstall, CancelledOrWrongFolderEndsWithTheMessage) {
 
 TEST(GameInstall, DerivedPathsCaptionAndDescriptionFolders) {
   ScratchFolder dir;
-  const GamePaths paths = DeriveGamePaths(dir.path(), "/games/q3");
+  const GamePaths paths =
+      DeriveGamePaths(dir.path(), {"/usr/games/openarena", {}, "/usr/lib/openarena", "baseoa", "/home/u/.openarena"});
   EXPECT_EQ(paths.program_dir, dir.path());
-  EXPECT_EQ(paths.baseq3_dir, "/games/q3/baseq3");
-  EXPECT_EQ(paths.pak0_path, "/games/q3/baseq3/pak0.pk3");
+  EXPECT_EQ(paths.baseq3_dir, "/usr/lib/openarena/baseoa");
+  EXPECT_EQ(paths.home_base_dir, "/home/u/.openarena/baseoa");
+  EXPECT_EQ(paths.pak0_path, "/usr/lib/openarena/baseoa/pak0.pk3");
   EXPECT_EQ(paths.map_description_dir, dir / "description/map");
   EXPECT_EQ(paths.player_description_dir, dir / "description/player");
 
@@ -112,6 +115,103 @@ TEST(GameInstall, DerivedPathsCaptionAndDescriptionFolders) {
 
   EXPECT_EQ(MainWindowCaption("/games/q3/baseq3/demos"),
             "Kinoreel Vezidir (/games/q3/baseq3/demos)");
+}
+
+// A settings file of today (a single game folder) describes the same game as
+// before: the executable in q3a_dir, "baseq3", no fixed arguments, the stored
+// demo directory; start-up only adds the usual home folder.
+TEST(GameInstall, SettingsFileOfASingleFolderKeepsWorking) {
+  ScratchFolder dir;
+  std::filesystem::create_directories(dir / "game/baseq3/demos");
+  dir.Write("game/ioquake3", "");
+  Settings s = ReadSettings(
+      ProfileFile::Parse("[Directories]\nq3a_dir=" + dir / "game" + "\ndemos_dir=/my/demos\n"),
+      kDesignedBounds);
+  EXPECT_EQ(InstallFromSettings(s), (GameInstall{dir / "game/ioquake3", {}, dir / "game", "baseq3", ""}));
+
+  MockFolderBrowser browser;
+  MockMessageBoxes boxes;
+  EXPECT_CALL(browser, Browse).Times(0);
+  GameSearch search;
+  search.user_home = dir / "home";
+  search.detected = {{"/usr/games/openarena", {}, "/usr/lib/openarena", "baseoa", ""}};
+  EXPECT_TRUE(CheckGame(s, browser, boxes, search));
+  EXPECT_EQ(s.q3a_dir, dir / "game");
+  EXPECT_EQ(s.demos_dir, "/my/demos");
+  EXPECT_EQ(s.game_engine, "");
+  EXPECT_EQ(s.home_dir, dir / "home/.q3a");
+}
+
+TEST(GameInstall, StartupTakesTheConfiguredGameElseTheFirstFoundElseAsks) {
+  ScratchFolder dir;
+  const std::string home = dir / "home";
+  std::filesystem::create_directories(home + "/.q3a/baseq3/demos");
+  std::filesystem::create_directories(dir / "q3/baseq3/demos");
+  dir.Write("q3/quake3", "");
+  std::filesystem::create_directories(dir / "oa/baseoa");
+  dir.Write("oa/openarena.x86_64", "");
+  const GameInstall detected_oa{"/usr/games/openarena", {"+set", "a b"}, "/usr/lib/openarena", "baseoa",
+                                home + "/.openarena"};
+  struct Case {
+    const char* what;
+    std::string q3a_dir;
+    bool demos_dir_stored;
+    std::vector<GameInstall> detected;
+    std::optional<std::string> chosen;
+    std::string want_q3a_dir, want_base_folder, want_engine, want_args, want_demos_dir;
+  };
+  const Case cases[] = {
+      {"configured, no stored demo folder: the home demos", dir / "q3", false, {detected_oa}, {},
+       dir / "q3", "baseq3", "", "", home + "/.q3a/baseq3/demos"},
+      {"configured missing: the first found", dir / "none", true, {detected_oa}, {},
+       "/usr/lib/openarena", "baseoa", "/usr/games/openarena", "+set \"a b\"",
+       "/usr/lib/openarena/baseoa/demos"},
+      {"nothing found: the chosen OpenArena folder", dir / "none", true, {}, dir / "oa",
+       dir / "oa", "baseoa", dir / "oa/openarena.x86_64", "", dir / "oa/baseoa/demos"},
+      {"nothing found: the chosen Quake III folder", dir / "none", true, {}, dir / "q3",
+       dir / "q3", "baseq3", dir / "q3/quake3", "", home + "/.q3a/baseq3/demos"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Settings s;
+    s.q3a_dir = c.q3a_dir;
+    s.demos_dir = "/stored/demos";
+    MockFolderBrowser browser;
+    MockMessageBoxes boxes;
+    if (c.chosen) {
+      EXPECT_CALL(browser, Browse).WillOnce(Return(c.chosen));
+    } else {
+      EXPECT_CALL(browser, Browse).Times(0);
+    }
+    EXPECT_CALL(boxes, Show).Times(0);
+    EXPECT_TRUE(CheckGame(s, browser, boxes, {c.detected, home, c.demos_dir_stored}));
+    EXPECT_EQ(s.q3a_dir, c.want_q3a_dir);
+    EXPECT_EQ(s.base_folder, c.want_base_folder);
+    EXPECT_EQ(s.game_engine, c.want_engine);
+    EXPECT_EQ(s.game_args, c.want_args);
+    EXPECT_EQ(s.demos_dir, c.want_demos_dir);
+    // The choice is kept in the settings: read back, it is the same game.
+    if (!c.detected.empty() && c.q3a_dir == dir / "none") {
+      EXPECT_EQ(InstallFromSettings(s), c.detected[0]);
+    }
+  }
+}
+
+TEST(GameInstall, OpenArenaFoldersAndTitles) {
+  ScratchFolder dir;
+  dir.Write("openarena", "");
+  EXPECT_EQ(FindGameExecutable(dir.path()), std::nullopt);
+  EXPECT_EQ(FindGameExecutable(dir.path(), "baseoa"), dir / "openarena");
+  dir.Write("openarena.x86_64", "");
+  EXPECT_EQ(FindGameExecutable(dir.path(), "baseoa"), dir / "openarena.x86_64");
+  EXPECT_EQ(GameInFolder(dir.path(), "/home/u"),
+            (GameInstall{dir / "openarena.x86_64", {}, dir.path(), "baseoa", "/home/u/.openarena"}));
+  dir.Write("quake3", "");  // Quake III Arena wins in a folder that holds both
+  EXPECT_EQ(GameInFolder(dir.path(), "")->base_folder, "baseq3");
+  EXPECT_EQ(GameInFolder(dir / "missing", "/home/u"), std::nullopt);
+
+  EXPECT_EQ(GameTitle({"e", {}, "/usr/lib/openarena", "baseoa", ""}), "OpenArena (/usr/lib/openarena)");
+  EXPECT_EQ(GameTitle({"e", {}, "/opt/q3", "baseq3", ""}), "Quake III Arena (/opt/q3)");
 }
 
 }  // namespace

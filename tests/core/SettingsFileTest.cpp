@@ -48,6 +48,10 @@ TEST(SettingsFile, DemosDirDefaultsToTheStoredGameDir) {
   dir.Write("a.ini", "[Directories]\nq3a_dir=\"/games/quake 3\"\n");
   EXPECT_EQ(LoadSettings(path, kDesignedBounds).q3a_dir, "/games/quake 3");
   EXPECT_EQ(LoadSettings(path, kDesignedBounds).demos_dir, "/games/quake 3/baseq3/demos");
+  dir.Write("a.ini", "[Directories]\nq3a_dir=/usr/lib/openarena\nbase_folder=baseoa\n");
+  EXPECT_EQ(LoadSettings(path, kDesignedBounds).demos_dir, "/usr/lib/openarena/baseoa/demos");
+  dir.Write("a.ini", "[Directories]\nq3a_dir=/games/q3\nbase_folder=\n");  // empty: the default
+  EXPECT_EQ(LoadSettings(path, kDesignedBounds).base_folder, "baseq3");
 }
 
 TEST(SettingsFile, IntegersReadAsDecimalOrHexElseTheDefault) {
@@ -95,7 +99,8 @@ TEST(SettingsFile, NewFileHoldsTheKeysInWritingOrder) {
   s.time_demos = true;
   SaveSettings(dir / "a.ini", s, {10, 20, 800, 600});
   EXPECT_EQ(ReadWhole(dir / "a.ini"),
-            "[Directories]\nq3a_dir=/games/q3\ndemos_dir=/my demos\n\n"
+            "[Directories]\nq3a_dir=/games/q3\ndemos_dir=/my demos\ngame_engine=\ngame_args=\n"
+            "base_folder=baseq3\nhome_dir=\n\n"
             "[Demos]\nloop_demos=1\ntime_demos=1\n\n"
             "[Global]\nno_hints=0\nplay_sounds=1\nplay_musics=1\n\n"
             "[MainWindow]\nleft=10\ntop=20\nwidth=800\nheight=600\n");
@@ -106,9 +111,17 @@ TEST(SettingsFile, SavingKeepsUnknownKeysAndRoundTrips) {
   const auto path = dir.Write("a.ini", "[Global]\nplay_sounds=0\nuser_key=kept\n");
   Settings s = LoadSettings(path, kDesignedBounds);
   s.q3a_dir = "/games/q 3";
+  s.game_engine = "/usr/games/openarena";
+  s.game_args = "+set fs_basepath \"/a b\"";
+  s.base_folder = "baseoa";
+  s.home_dir = "/home/u/.openarena";
   SaveSettings(path, s, {s.left, s.top, s.width, s.height});
   const Settings again = LoadSettings(path, kDesignedBounds);
   EXPECT_EQ(again.q3a_dir, "/games/q 3");
+  EXPECT_EQ(again.game_engine, s.game_engine);
+  EXPECT_EQ(again.game_args, s.game_args);
+  EXPECT_EQ(again.base_folder, s.base_folder);
+  EXPECT_EQ(again.home_dir, s.home_dir);
   EXPECT_FALSE(again.play_sounds);
   EXPECT_NE(ReadWhole(path).find("user_key=kept\n"), std::string::npos);
 }

@@ -231,6 +231,42 @@ TEST_F(PlayListCommandsTest, WithoutADesktopFolderTheShortcutDialogStartsAtHome)
   EXPECT_EQ(dialogs.requests[0].initial_dir, home.path() + "/");
 }
 
+// A packaged game: an engine command with fixed arguments, a base folder the
+// user cannot write to (here: not there), a home game folder.
+TEST_F(PlayListCommandsTest, APackagedGameStartsWithItsArgumentsOnALaunchFileAtHome) {
+  test::ScratchFolder home;
+  test::ScopedEnvironment home_env("HOME", home.path());
+  settings.game_engine = game.path() + "/wrapper";
+  settings.game_args = "+set fs_basepath \"" + game.path() + "/a b\"";
+  settings.base_folder = "baseoa";
+  settings.home_dir = home.path() + "/.openarena";
+  const std::string home_base = home.path() + "/.openarena/baseoa";
+  const std::string link = home.path() + "/link.desktop";
+  dialogs.choices = {link, std::nullopt, std::nullopt};
+
+  EXPECT_TRUE(commands.LaunchGame());
+  ASSERT_EQ(starter.starts.size(), 1u);
+  EXPECT_EQ(starter.starts[0].program, game.path() + "/wrapper");
+  EXPECT_EQ(starter.starts[0].arguments,
+            (std::vector<std::string>{"+set", "fs_basepath", game.path() + "/a b", "+exec", "~demos.cfg"}));
+  EXPECT_EQ(starter.starts[0].working_dir, game.path());
+  EXPECT_EQ(ReadWhole(home_base + "/~demos.cfg"), kListOfAB);
+
+  commands.CreateShortcut();
+  const std::string entry = ReadWhole(link);
+  EXPECT_NE(entry.find("\nExec=" + game.path() + "/wrapper +set fs_basepath \"" + game.path() +
+                       "/a b\" +exec \"~demos\"\n"),
+            std::string::npos) << entry;
+
+  // Saved and loaded play lists start where the launch file is.
+  commands.SavePlayList();
+  commands.LoadPlayList([](const std::function<void()>&) {});
+  ASSERT_EQ(dialogs.requests.size(), 3u);
+  EXPECT_EQ(dialogs.requests[1].initial_dir, home_base);
+  EXPECT_EQ(dialogs.requests[2].initial_dir, home_base);
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
 TEST_F(PlayListCommandsTest, CancellingTheShortcutDialogLeavesTheLaunchFileAlone) {
   game.Write("baseq3/~demos.cfg", "earlier list");
   commands.CreateShortcut();

@@ -1,0 +1,132 @@
+#include "core/NameOrder.h"
+
+#include <algorithm>
+#include <array>
+#include <clocale>
+#include <cstring>
+#include <string>
+
+#include "core/DemoListing.h"
+
+namespace kv {
+namespace {
+
+// Whether the user's collation is plain byte order, so names need no keys.
+// glibc's C.UTF-8 orders by code point, which is the byte order of UTF-8.
+bool CollatesByBytes() {
+  const char* name = std::setlocale(LC_COLLATE, nullptr);
+  if (name == nullptr) return true;
+  for (const char* bytewise : {"C", "POSIX", "C.UTF-8", "C.utf8"}) {
+    if (std::strcmp(name, bytewise) == 0) return true;
+  }
+  return false;
+}
+
+// Appends the sort key of `name` to `keys`: its strxfrm form (no NUL inside),
+// a NUL, then the name's bytes, so that comparing keys bytewise gives
+// DemoNameLess. Under a byte-order collation the name alone serves.
+void AppendKey(const std::string& name, bool by_bytes, std::string& keys) {
+  if (by_bytes) {
+    keys.append(name);
+    return;
+  }
+  // One strxfrm into room that a key rarely outgrows; a second only when it did.
+  const std::size_t start = keys.size();
+  std::size_t room = 4 * name.size() + 32;
+  keys.resize(start + room);
+  std::size_t length = std::strxfrm(keys.data() + start, name.c_str(), room);
+  if (length >= room) {
+    room = length + 1;
+    keys.resize(start + room);
+    std::strxfrm(keys.data() + start, name.c_str(), room);
+  }
+  keys.resize(start + length + 1);  // the key and its NUL
+  keys.append(name);
+}
+
+struct Item {
+  std::string_view key;
+  std::uint32_t position;
+};
+
+// Groups of fewer items than this are sorted by comparison.
+constexpr std::size_t kSmallGroup = 32;
+
+// The bucket of an item by its key's byte at `depth`: 0 once the key has
+// ended (it sorts first), else the byte plus one.
+std::size_t BucketOf(const Item& item, std::size_t depth) {
+  return item.key.size() <= depth ? 0 : 1 + static_cast<unsigned char>(item.key[depth]);
+}
+
+// Sorts items whose keys agree before `depth`, stably (so by position among
+// equal keys): a most-significant-byte radix sort, whose every pass keeps the
+// order of items in one bucket. Bytes that all keys share (a common prefix
+// such as "Demo ") are passed without moving anything.
+void SortFrom(Item* items, Item* scratch, std::size_t count, std::size_t depth) {
+  std::array<std::size_t, 257> sizes{};
+  for (;; ++depth) {
+    if (count < kSmallGroup) {
+      // Insertion sort: stable, and quick for a few items.
+      for (std::size_t i = 1; i < count; ++i) {
+        const Item moving = items[i];
+        std::size_t j = i;
+        for (; j > 0 && moving.key.substr(depth) < items[j - 1].key.substr(depth); --j) items[j] = items[j - 1];
+        items[j] = moving;
+      }
+      return;
+    }
+    sizes.fill(0);
+    for (std::size_t i = 0; i < count; ++i) ++sizes[BucketOf(items[i], depth)];
+    if (sizes[0] == count) return;  // every key has ended: all are equal
+    if (std::find(sizes.begin(), sizes.end(), count) == sizes.end()) break;
+  }
+  std::array<std::size_t, 257> next{};
+  for (std::size_t b = 1; b < next.size(); ++b) next[b] = next[b - 1] + sizes[b - 1];
+  const std::array<std::size_t, 257> starts = next;
+  for (std::size_t i = 0; i < count; ++i) scratch[next[BucketOf(items[i], depth)]++] = items[i];
+  std::copy(scratch, scratch + count, items);
+  // Bucket 0 holds equal keys, already in position order.
+  for (std::size_t b = 1; b < sizes.size(); ++b) {
+    if (sizes[b] > 1) SortFrom(items + starts[b], scratch, sizes[b], depth + 1);
+  }
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> DemoNameOrder(std::span<const std::string* const> names) {
+  const bool by_bytes = CollatesByBytes();
+  std::string keys;
+  std::vector<std::size_t> ends;
+  ends.reserve(names.size());
+  for (const std::string* name : names) {
+    AppendKey(*name, by_bytes, keys);
+    ends.push_back(keys.size());
+  }
+  std::vector<Item> items(names.size());
+  for (std::size_t i = 0, start = 0; i < names.size(); start = ends[i++]) {
+    items[i] = {std::string_view(keys).substr(start, ends[i] - start), static_cast<std::uint32_t>(i)};
+  }
+  std::vector<Item> scratch(items.size());
+  SortFrom(items.data(), scratch.data(), items.size(), 0);
+  std::vector<std::uint32_t> order;
+  order.reserve(items.size());
+  for (const Item& item : items) order.push_back(item.position);
+  if (!by_bytes) {
+    // glibc's strxfrm orders a few pairs of names (punctuation that the
+    // collation weighs last) differently from strcoll, which the demo list
+    // is kept in; one insertion pass puts them right, and costs one strcoll
+    // per name where the keys were right.
+    const auto less = [&](std::uint32_t a, std::uint32_t b) {
+      return DemoNameLess(*names[a], *names[b]);
+    };
+    for (std::size_t i = 1; i < order.size(); ++i) {
+      const std::uint32_t moving = order[i];
+      std::size_t j = i;
+      for (; j > 0 && less(moving, order[j - 1]); --j) order[j] = order[j - 1];
+      order[j] = moving;
+    }
+  }
+  return order;
+}
+
+}  // namespace kv
