@@ -51,6 +51,7 @@ std::optional<std::string> QtFolderBrowser::Browse(const std::string& prompt,
   QString start = Local(start_dir);
   if (start.isEmpty() || !QDir(start).exists())
     start = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+  if (!QDir(start).exists()) start = QDir::homePath();  // a desktop without its folder
   QDialog dialog(QApplication::activeWindow());
   dialog.setWindowTitle(QApplication::applicationName());
   auto* layout = new QVBoxLayout(&dialog);

@@ -96,7 +96,7 @@ struct Setup {
     root = (std::filesystem::temp_directory_path() / ("kv-bench-properties-" + std::to_string(::getpid()))).string();
     host.settings.q3a_dir = root + "/game";
     host.settings.demos_dir = GameDemoDir(host.settings.q3a_dir);
-    host.paths = DeriveGamePaths(root + "/program", host.settings.q3a_dir);
+    host.paths = DeriveGamePaths(root + "/program", InstallFromSettings(host.settings));
     std::filesystem::create_directories(host.settings.demos_dir);
     std::filesystem::create_directories(host.paths.program_dir);
     CreateDescriptionDirs(host.paths);

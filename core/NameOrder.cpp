@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "core/DemoListing.h"
 
@@ -42,6 +43,12 @@ void AppendKey(const std::string& name, bool by_bytes, std::string& keys) {
   }
   keys.resize(start + length + 1);  // the key and its NUL
   keys.append(name);
+}
+
+// The first-level weights of a strxfrm key: glibc ends each level with a 1
+// byte; the key's own NUL ends it when there is no other level.
+std::string_view FirstLevel(std::string_view key) {
+  return key.substr(0, key.find_first_of(std::string_view("\x01\0", 2)));
 }
 
 struct Item {
@@ -108,24 +115,27 @@ std::vector<std::uint32_t> DemoNameOrder(std::span<const std::string* const> nam
   }
   std::vector<Item> scratch(items.size());
   SortFrom(items.data(), scratch.data(), items.size(), 0);
+  if (!by_bytes) {
+    // glibc's strxfrm orders a few pairs of names differently from strcoll,
+    // which the demo list is kept in: names whose letters and digits weigh
+    // the same and that differ only in punctuation, which the collation
+    // weighs last. Where two neighbours' first-level weights differ, the keys
+    // ordered them as strcoll does; only the others are compared again, and
+    // moved by insertion where strcoll says so.
+    const auto before = [&](const Item& later, const Item& earlier) {
+      return FirstLevel(later.key) == FirstLevel(earlier.key) &&
+             DemoNameLess(*names[later.position], *names[earlier.position]);
+    };
+    for (std::size_t i = 1; i < items.size(); ++i) {
+      const Item moving = items[i];
+      std::size_t j = i;
+      for (; j > 0 && before(moving, items[j - 1]); --j) items[j] = items[j - 1];
+      items[j] = moving;
+    }
+  }
   std::vector<std::uint32_t> order;
   order.reserve(items.size());
   for (const Item& item : items) order.push_back(item.position);
-  if (!by_bytes) {
-    // glibc's strxfrm orders a few pairs of names (punctuation that the
-    // collation weighs last) differently from strcoll, which the demo list
-    // is kept in; one insertion pass puts them right, and costs one strcoll
-    // per name where the keys were right.
-    const auto less = [&](std::uint32_t a, std::uint32_t b) {
-      return DemoNameLess(*names[a], *names[b]);
-    };
-    for (std::size_t i = 1; i < order.size(); ++i) {
-      const std::uint32_t moving = order[i];
-      std::size_t j = i;
-      for (; j > 0 && less(moving, order[j - 1]); --j) order[j] = order[j - 1];
-      order[j] = moving;
-    }
-  }
   return order;
 }
 

@@ -98,8 +98,8 @@ std::string ShortcutDialogFolder() {
   if (desktop.empty() || (::stat(desktop.c_str(), &status) == 0 && S_ISDIR(status.st_mode))) {
     return desktop;
   }
-  const std::string home = HomeDirectory();
-  return home.back() == '/' ? home : home + "/";
+  const std::string home = UserHomeDirectory();
+  return home.empty() || home.back() == '/' ? home : home + "/";
 }
 
 bool CreateShellLink(const std::string& target, const std::string& arguments,

@@ -16,7 +16,7 @@
 #include "analysis/FileStampText.h"
 #include "analysis/InfoText.h"
 #include "analysis/Roster.h"
-#include "tests/analysis/DemoBuilder.h"
+#include "tools/DemoBuilder.h"
 #include "tests/analysis/LocalTime.h"
 
 namespace kv {

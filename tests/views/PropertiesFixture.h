@@ -44,7 +44,7 @@ struct FakeHost : PropertiesHost {
   explicit FakeHost(const std::string& root) {
     settings.q3a_dir = root + "/game";
     settings.demos_dir = GameDemoDir(settings.q3a_dir);
-    paths = DeriveGamePaths(root + "/program", settings.q3a_dir);
+    paths = DeriveGamePaths(root + "/program", InstallFromSettings(settings));
     std::filesystem::create_directories(settings.demos_dir);
     std::filesystem::create_directories(paths.program_dir);
     CreateDescriptionDirs(paths);
