@@ -239,7 +239,8 @@ void TPropForm::ListBox1MouseDown(int row, QPoint pointer) {
   OpenPlayerDescription(row, pointer);
 }
 
-// The player description dialog is not there yet: the request is only announced.
+// The request is announced; the main window connects it to the player
+// description dialog (ConnectPlayerDescription), which opens over this one.
 void TPropForm::OpenPlayerDescription(int row_index, QPoint pointer) {
   emit PlayerDescriptionRequested(row_index, pointer);
 }
