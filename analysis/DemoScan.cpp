@@ -12,6 +12,7 @@
 #include <new>
 
 #include "analysis/FileStampText.h"
+#include "analysis/ProtocolScan.h"
 
 namespace kv {
 namespace {
@@ -167,7 +168,7 @@ bool ReadWholeFile(const std::string& path, FileBytes& file) {
 DemoInfo ScanDemo(const std::string& path) {
   FileBytes file;
   if (!ReadWholeFile(path, file)) return DemoInfo{};
-  DemoInfo info = ScanDemoBytes(std::string_view(file.data.get(), file.size));
+  DemoInfo info = ScanDemoBytesOfFile(path, std::string_view(file.data.get(), file.size));
   info.size_text = SizeText(file.size, std::localeconv()->decimal_point);
   info.recorded_text = RecordedText(file.status.st_mtim.tv_sec);
   return info;

@@ -7,7 +7,8 @@
 
 namespace kv {
 
-// Reads the demo file at `path` whole, in one piece, and walks it for its
+// Reads the demo file at `path` whole, in one piece, and walks it, in the
+// format its extension names (see ScanDemoBytesOfFile), for its
 // server settings, music, long map name, players and score lines; also fills
 // the size and recorded-time texts. A file that cannot be opened or read gives
 // an empty DemoInfo whose `readable` flag is false.

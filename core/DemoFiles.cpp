@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "core/DemoListing.h"
+#include "core/DemoNames.h"
 #include "core/GameInstall.h"
 
 namespace kv {
@@ -57,7 +58,7 @@ bool IsValidDemoName(const std::string& name) {
 
 bool RenameDemo(const std::string& q3a_dir, const std::string& map_description_dir,
                 const std::string& old_name, const std::string& new_name) {
-  if (!IsValidDemoName(new_name)) return false;
+  if (!IsValidDemoName(new_name) || !KeepsDemoFormat(old_name, new_name)) return false;
   const std::string dir = GameDemoDir(q3a_dir);
   if (!RenameWithoutReplacing(DemoFilePath(dir, old_name), DemoFilePath(dir, new_name))) {
     return false;
