@@ -14,11 +14,11 @@ constexpr std::array<ScoreLayout, 2> kKnownScoreLayouts = {kQuake3Scores, kOpenA
 // The play-length rates were measured on demos recorded with the game's
 // default snapshot rate (see the test data's read-me).
 constexpr std::array<ProtocolFacts, 5> kProtocols = {{
-    {48, 22, 544, kQuake3Scores, 0},
-    {66, 22, 544, kQuake3Scores, 0},
-    {67, 22, 544, kQuake3Scores, 0},
-    {68, 22, 544, kQuake3Scores, 0},
-    {71, 22, 544, kOpenArenaScores, 0},
+    {48, 22, 544, kQuake3Scores, 1757},
+    {66, 22, 544, kQuake3Scores, 1757},
+    {67, 22, 544, kQuake3Scores, 1757},
+    {68, 22, 544, kQuake3Scores, 1757},
+    {71, 22, 544, kOpenArenaScores, 1223},
 }};
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }

@@ -14,6 +14,8 @@ namespace kv::protocol {
 class MessageBits {
  public:
   explicit MessageBits(std::string_view message);
+  // The reader keeps no copy of the message.
+  explicit MessageBits(std::string&&) = delete;
 
   // `count` bits (1 to 32): the odd bits first as they stand, then one coded
   // symbol per whole byte. Past the end of the message the result is 0 and the
