@@ -12,12 +12,14 @@ constexpr ScoreLayout kOpenArenaScores{4, 15};
 constexpr std::array<ScoreLayout, 2> kKnownScoreLayouts = {kQuake3Scores, kOpenArenaScores};
 
 // The play-length rates were measured on demos recorded with the game's
-// default snapshot rate (see the test data's read-me).
+// default snapshot rate (a free-for-all and a team game of four bots, 70 to
+// 80 seconds each, per protocol): recorded milliseconds over file kilobytes.
+// The older protocols share protocol 68's message format and take its rate.
 constexpr std::array<ProtocolFacts, 5> kProtocols = {{
-    {48, 22, 544, kQuake3Scores, 1757},
-    {66, 22, 544, kQuake3Scores, 1757},
-    {67, 22, 544, kQuake3Scores, 1757},
-    {68, 22, 544, kQuake3Scores, 1757},
+    {48, 22, 544, kQuake3Scores, 1319},
+    {66, 22, 544, kQuake3Scores, 1319},
+    {67, 22, 544, kQuake3Scores, 1319},
+    {68, 22, 544, kQuake3Scores, 1319},
     {71, 22, 544, kOpenArenaScores, 1223},
 }};
 

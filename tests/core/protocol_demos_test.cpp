@@ -56,6 +56,10 @@ TEST(ProtocolListing, LengthEstimateByTheProtocolsRate) {
     EXPECT_GT(EstimateProtocolSeconds(100000, protocol), 60u) << protocol;  // bots: well under 2 KB a second
     EXPECT_EQ(EstimateProtocolSeconds(~std::uint64_t{0}, protocol), 0xFFFFFFFFu);
   }
+  EXPECT_EQ(FormatClock(EstimateProtocolSeconds(1000000, 68)), "00:21:59");
+  EXPECT_EQ(FormatClock(EstimateProtocolSeconds(1000000, 71)), "00:20:23");
+  EXPECT_EQ(EstimateProtocolSeconds(379, 68), 0u);  // 0.4999 s
+  EXPECT_EQ(EstimateProtocolSeconds(380, 68), 1u);  // 0.5012 s
   EXPECT_EQ(EstimateProtocolSeconds(100000, 3), 0u);
 }
 
