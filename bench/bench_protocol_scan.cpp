@@ -3,6 +3,8 @@
 // headers.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,7 +15,6 @@
 #include "analysis/DemoScan.h"
 #include "analysis/protocol/DemoMessages.h"
 #include "bench/protocol_demo_files.h"
-#include "core/FileRead.h"
 
 namespace {
 
@@ -37,10 +38,26 @@ const LongDemo& Demo() {
   return demo;
 }
 
+// One buffer of the file's size, filled by read() calls.
+std::string ReadInOnePiece(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  struct stat status {};
+  ::fstat(fd, &status);
+  std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
+  std::size_t have = 0;
+  while (have < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
+    if (n <= 0) break;
+    have += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  return bytes;
+}
+
 void BM_Floor_ReadAndWalkHeaders(benchmark::State& state) {
   for (auto _ : state) {
-    const std::optional<std::string> bytes = kv::ReadFileWhole(Demo().path());
-    kv::protocol::DemoMessages messages(*bytes);
+    const std::string bytes = ReadInOnePiece(Demo().path());
+    kv::protocol::DemoMessages messages(bytes);
     std::size_t count = 0;
     while (messages.Next()) ++count;
     benchmark::DoNotOptimize(count);

@@ -20,7 +20,7 @@ class MessageWriter {
   MessageWriter& Bits(std::uint32_t value, int count) {
     const int plain = count & 7;
     for (int i = 0; i < plain; ++i) bits_.push_back((value >> i) & 1);
-    for (int shift = plain; shift < count; shift += 8) Symbol((value >> shift) & 0xFF);
+    for (int shift = plain; shift < count; shift += 8) Symbol(shift < 32 ? (value >> shift) & 0xFF : 0);
     return *this;
   }
   MessageWriter& Byte(int value) { return Bits(static_cast<std::uint32_t>(value), 8); }
@@ -72,7 +72,7 @@ class ProtocolDemoWriter {
     message.Long(0);
     for (const std::string& command : commands) message.Byte(kSvcServerCommand).Long(++command_sequence_).String(command);
     if (server_time >= 0) {
-      message.Byte(kSvcSnapshot).Long(server_time).Bits(0, 8 * 20);  // the rest of the snapshot
+      message.Byte(kSvcSnapshot).Long(server_time).Long(0).Long(0);  // the rest of the snapshot
     } else {
       message.Byte(kSvcEnd);
     }
