@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "analysis/protocol/DemoProtocol.h"
+#include "core/DemoNames.h"
 #include "core/ProtocolListing.h"
 
 namespace kv {
@@ -169,8 +170,7 @@ std::string FormatClock(std::uint32_t seconds) {
 }
 
 std::string DemoFilePath(const std::string& dir, const std::string& demo_name) {
-  if (protocol::ProtocolOfDemoName(demo_name)) return dir + "/" + demo_name;
-  return dir + "/" + demo_name + std::string(kDemoExtension);
+  return dir + "/" + DemoFileName(demo_name);
 }
 
 bool DemoNameLess(const std::string& a, const std::string& b) {

@@ -9,6 +9,10 @@ constexpr std::size_t kExtensionLength = 6;  // ".dm_68"
 
 }  // namespace
 
+std::string DemoFileName(const std::string& demo_name) {
+  return protocol::ProtocolOfDemoName(demo_name) ? demo_name : demo_name + ".dm3";
+}
+
 std::string RenamedDemoName(const std::string& old_name, const std::string& typed) {
   const std::optional<int> protocol = protocol::ProtocolOfDemoName(old_name);
   if (!protocol || protocol::ProtocolOfDemoName(typed) == protocol) return typed;

@@ -7,6 +7,10 @@
 
 namespace kv {
 
+// The demo's file name: the entry name plus ".dm3", or the entry name itself
+// when it ends in a later format's extension ("duel.dm_68").
+std::string DemoFileName(const std::string& demo_name);
+
 // The name a rename gives the entry `old_name` when the user types `typed`: a
 // later format's entry keeps its extension, which is added unless `typed`
 // ends in it already (in any letter case); a ".dm3" entry takes `typed`.

@@ -68,6 +68,8 @@ TEST(ProtocolNames, PathsRenamesAndFormats) {
   EXPECT_EQ(DemoFilePath("/d", "duel.DM_71"), "/d/duel.DM_71");
   EXPECT_EQ(DemoFilePath("/d", "duel"), "/d/duel.dm3");
   EXPECT_EQ(DemoFilePath("/d", "duel.dm_69"), "/d/duel.dm_69.dm3");
+  EXPECT_EQ(DemoFileName("duel.dm_68"), "duel.dm_68");
+  EXPECT_EQ(DemoFileName("duel"), "duel.dm3");
 
   const struct {
     const char* old_name;
