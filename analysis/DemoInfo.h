@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,17 @@ struct DemoInfo {
   // Field lists of the score strings collected, in file order; the last one is
   // the final score line.
   std::vector<std::string> score_lines;
+
+  // The protocol of a Huffman-coded demo (48, 66, 67, 68 or 71); 0 for the
+  // plain-byte format of the first releases (".dm3").
+  int protocol = 0;
+  // The client number of each player string, same order. Empty for ".dm3",
+  // whose players are numbered by their position.
+  std::vector<int> player_clients;
+  // The recorded length in milliseconds: the last snapshot's server time less
+  // the first's (summed over the spans between game states when the demo
+  // holds more than one). No value for ".dm3" or a demo without a snapshot.
+  std::optional<std::int64_t> length_ms;
 
   bool operator==(const DemoInfo&) const = default;
 };

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "analysis/FileStampText.h"
+#include "analysis/ProtocolScan.h"
+#include "analysis/protocol/DemoProtocol.h"
 
 namespace kv {
 namespace {
@@ -270,6 +272,22 @@ bool WalkFile(int fd, std::uint64_t size, DemoWalk& walk) {
   return true;
 }
 
+// Reads the first `size` bytes of the open file `fd` into `bytes`; a file
+// that shrank meanwhile gives what it still holds. False on a read error.
+bool ReadWhole(int fd, std::uint64_t size, std::string& bytes) {
+  bytes.resize(static_cast<std::size_t>(size));
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  bytes.resize(done);
+  return true;
+}
+
 }  // namespace
 
 DemoInfo ScanDemo(const std::string& path) {
@@ -279,11 +297,16 @@ DemoInfo ScanDemo(const std::string& path) {
   struct stat status {};
   DemoInfo info;
   try {
-    DemoWalk walk;
     if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-        static_cast<std::uint64_t>(status.st_size) <= kMaxDemoBytes &&
-        WalkFile(fd, static_cast<std::uint64_t>(status.st_size), walk)) {
-      info = std::move(walk).Finish();
+        static_cast<std::uint64_t>(status.st_size) <= kMaxDemoBytes) {
+      const auto size = static_cast<std::uint64_t>(status.st_size);
+      if (const std::optional<int> protocol = protocol::ProtocolOfDemoName(path)) {
+        // Huffman-coded messages are decoded from the whole file at once.
+        std::string bytes;
+        if (ReadWhole(fd, size, bytes)) info = ScanProtocolDemoBytes(bytes, *protocol);
+      } else if (DemoWalk walk; WalkFile(fd, size, walk)) {
+        info = std::move(walk).Finish();
+      }
     }
   } catch (const std::bad_alloc&) {
     info = DemoInfo{};

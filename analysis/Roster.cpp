@@ -5,6 +5,7 @@
 
 #include "core/DecimalText.h"
 #include "analysis/InfoText.h"
+#include "analysis/ProtocolScores.h"
 
 namespace kv {
 namespace {
@@ -38,6 +39,7 @@ std::optional<std::int32_t> FieldValue(const std::vector<std::string_view>& fiel
 // The score of every client number 0 .. player count - 1 from the last score
 // line, in one pass over its groups: the first group naming a client decides.
 std::vector<std::int32_t> ScoresByClient(const DemoInfo& info) {
+  if (info.protocol != 0) return ProtocolScores(info);
   const std::size_t players = info.player_strings.size();
   std::vector<std::int32_t> scores(players, NoScore);
   if (info.score_lines.empty()) return scores;
@@ -71,12 +73,19 @@ std::optional<std::int32_t> ParseSkill(std::string_view text) {
   return ParseDecimal(text.substr(0, point));
 }
 
-PlayerInf ReadPlayer(const std::string& player_string) {
+// The later games write a bot's skill right-aligned ("%5.2f"), so their
+// demos' values may start with blanks.
+std::string_view SkillText(std::string_view value, bool right_aligned) {
+  if (right_aligned) value.remove_prefix(std::min(value.find_first_not_of(' '), value.size()));
+  return value;
+}
+
+PlayerInf ReadPlayer(const std::string& player_string, bool right_aligned_skill) {
   const std::string text = player_string + "\\";
   PlayerInf player;
   player.name = player_string.substr(0, player_string.find('\\'));
   player.model = InfoValue(text, "\\model");
-  player.skill = ParseSkill(InfoValue(text, "\\skill")).value_or(-1);
+  player.skill = ParseSkill(SkillText(InfoValue(text, "\\skill"), right_aligned_skill)).value_or(-1);
   player.team = ParseDecimal(InfoValue(text, "\\t")).value_or(-1);
   if (player.team == kFirstScorelessTeam) {
     player.icon_index = kSpectatorIcon;
@@ -112,7 +121,7 @@ Roster BuildRoster(const DemoInfo& info) {
   const std::vector<std::int32_t> scores = ScoresByClient(info);
   roster.players.reserve(info.player_strings.size());
   for (std::size_t i = 0; i < info.player_strings.size(); ++i) {
-    PlayerInf player = ReadPlayer(info.player_strings[i]);
+    PlayerInf player = ReadPlayer(info.player_strings[i], info.protocol != 0);
     player.score = player.team >= kFirstScorelessTeam ? SpectatorScore : scores[i];
     roster.players.push_back(std::move(player));
   }

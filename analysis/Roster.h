@@ -51,9 +51,12 @@ struct Roster {
 // such field or the characters are not a decimal integer.
 std::optional<std::int32_t> ScoreField(std::string_view line, std::size_t n);
 
-// The final score of the player at position `i` of the player strings, whose
-// position is its client number in the last score line: the score of the first
-// group, among the first (player count + 1), whose client number is `i`.
+// The final score of the player at position `i` of the player strings. For a
+// ".dm3" demo the position is the client number in the last score line: the
+// score of the first group, among the first (player count + 1), whose client
+// number is `i`, read with the three-character cut of ScoreField. For a later
+// protocol the client number is `player_clients[i]` and the score is read
+// whole with the layout of its game (see ProtocolScores).
 // NoScore when there is no score line, no such group, or no score in it.
 std::int32_t PlayerScore(const DemoInfo& info, std::size_t i);
 

@@ -7,7 +7,9 @@ namespace kv {
 // One row of the demo list or of the play list. Entries move between the two
 // lists whole; an entry holds no path, callers rebuild it from a directory.
 struct DemoEntry {
-  std::string demo_name;    // file name without ".dm3"; the game's name for the demo
+  // The file name without ".dm3", or whole for a later format ("duel.dm_68");
+  // the game's name for the demo.
+  std::string demo_name;
   std::string map_name;     // lower case, or "-1" when the header names no map
   std::string length_text;  // estimated play length, "HH:MM:SS"
 

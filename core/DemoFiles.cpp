@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "core/DemoListing.h"
+#include "core/DemoNames.h"
 
 namespace kv {
 namespace {
@@ -55,7 +56,7 @@ bool IsValidDemoName(const std::string& name) {
 
 bool RenameDemo(const std::string& demos_dir, const std::string& map_description_dir,
                 const std::string& old_name, const std::string& new_name) {
-  if (!IsValidDemoName(new_name)) return false;
+  if (!IsValidDemoName(new_name) || !KeepsDemoFormat(old_name, new_name)) return false;
   if (!RenameWithoutReplacing(DemoFilePath(demos_dir, old_name), DemoFilePath(demos_dir, new_name))) {
     return false;
   }

@@ -32,8 +32,9 @@ bool IsValidDemoName(const std::string& name);
 
 // Renames the demo file `old_name` of demos_dir to `new_name` and, when it worked,
 // the demo's description file in `map_description_dir` along with it. False,
-// with nothing changed, when the new name is invalid, a file of that name
-// exists already or the rename fails. A description that cannot follow (none
+// with nothing changed, when the new name is invalid or changes the demo's
+// format (KeepsDemoFormat), a file of that name exists already or the rename
+// fails. A description that cannot follow (none
 // there, or the new name taken) stays as it is; an existing description is
 // never overwritten.
 bool RenameDemo(const std::string& demos_dir, const std::string& map_description_dir,

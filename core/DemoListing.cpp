@@ -13,6 +13,9 @@
 #include <limits>
 #include <string_view>
 
+#include "analysis/protocol/DemoProtocol.h"
+#include "core/DemoNames.h"
+#include "core/ProtocolListing.h"
 #include "core/NameOrder.h"
 
 namespace kv {
@@ -63,11 +66,19 @@ std::string MapNameOf(const Header& header) {
   return map;
 }
 
-bool IsDemoName(std::string_view name) {
+bool IsDm3Name(std::string_view name) {
   if (name.size() < kDemoExtension.size()) return false;
   const auto tail = name.substr(name.size() - kDemoExtension.size());
   return std::equal(tail.begin(), tail.end(), kDemoExtension.begin(),
                     [](char a, char b) { return LowerAscii(a) == b; });
+}
+
+// A ".dm3" file whose name without ".dm3" ends in a later format's extension
+// would share its entry name with the demo of that name, and deleting or
+// renaming the entry would act on the other file; it is left out.
+bool IsDemoName(std::string_view name) {
+  if (protocol::ProtocolOfDemoName(name)) return true;
+  return IsDm3Name(name) && !protocol::ProtocolOfDemoName(name.substr(0, name.size() - kDemoExtension.size()));
 }
 
 // The byte size a directory listing reports for an entry: a file's length,
@@ -120,10 +131,13 @@ class OpenFiles {
   int count_ = 0;
 };
 
-// The entry of the demo file_name (a ".dm3" name) in the open directory dir_fd.
+// The entry of the demo file_name (an IsDemoName name) in the open directory
+// dir_fd. A ".dm3" entry is named without its extension, a later format's
+// entry with it.
 DemoEntry MakeEntry(int dir_fd, const char* file_name, OpenFiles& files) {
+  const std::optional<int> protocol = protocol::ProtocolOfDemoName(file_name);
   DemoEntry entry;
-  entry.demo_name.assign(file_name, std::strlen(file_name) - kDemoExtension.size());
+  entry.demo_name.assign(file_name, std::strlen(file_name) - (protocol ? 0 : kDemoExtension.size()));
   entry.map_name = "-1";
   std::uint64_t size = 0;
   struct stat state {};
@@ -133,14 +147,14 @@ DemoEntry MakeEntry(int dir_fd, const char* file_name, OpenFiles& files) {
   } else {
     Header header = ReadHeader(fd);
     if (header.readable) {
-      entry.map_name = MapNameOf(header);
+      entry.map_name = protocol ? ProtocolMapName(fd, {header.bytes, header.size}) : MapNameOf(header);
       // Seeking to the end gives a readable file's length for less than a stat.
       size = static_cast<std::uint64_t>(std::max<off_t>(::lseek(fd, 0, SEEK_END), 0));
     } else {
       size = ListedSize(::fstat(fd, &state), state);  // a directory, or a read error
     }
   }
-  entry.length_text = FormatClock(EstimateSeconds(size));
+  entry.length_text = FormatClock(protocol ? EstimateProtocolSeconds(size, *protocol) : EstimateSeconds(size));
   return entry;
 }
 
@@ -150,8 +164,12 @@ std::string ReadMapName(const std::string& path) {
   const int fd = ::open(path.c_str(), kOpenFlags);
   if (fd < 0) return "-1";
   Header header = ReadHeader(fd);
+  std::string map = "-1";
+  if (header.readable) {
+    map = protocol::ProtocolOfDemoName(path) ? ProtocolMapName(fd, {header.bytes, header.size}) : MapNameOf(header);
+  }
   ::close(fd);
-  return header.readable ? MapNameOf(header) : "-1";
+  return map;
 }
 
 std::uint32_t EstimateSeconds(std::uint64_t size_in_bytes) {
@@ -181,7 +199,7 @@ std::string FormatClock(std::uint32_t seconds) {
 }
 
 std::string DemoFilePath(const std::string& dir, const std::string& demo_name) {
-  return dir + "/" + demo_name + std::string(kDemoExtension);
+  return dir + "/" + DemoFileName(demo_name);
 }
 
 bool DemoNameLess(const std::string& a, const std::string& b) {

@@ -13,7 +13,8 @@ namespace kv {
 
 // The map named by "mapname\" in the file's first 200 bytes (zero bytes count
 // as backslashes), ASCII capitals lowered; "-1" when the file cannot be read
-// or names no map.
+// or names no map. A file named with a later format's extension (".dm_68")
+// is decoded instead, as far as its first message's server info.
 std::string ReadMapName(const std::string& path);
 
 // The play length in whole seconds: size × 0.00074, computed exactly, rounded
@@ -24,15 +25,19 @@ std::uint32_t EstimateSeconds(std::uint64_t size_in_bytes);
 // "HH:MM:SS"; hours past 99 are written in full.
 std::string FormatClock(std::uint32_t seconds);
 
-// dir + "/" + demo_name + ".dm3": the path of a demo's file.
+// The path of a demo's file: dir + "/" + demo_name, plus ".dm3" unless the
+// name ends in a later format's extension (".dm_68"), which it then keeps.
 std::string DemoFilePath(const std::string& dir, const std::string& demo_name);
 
 // The demo list's order: the user's collation (LC_COLLATE), letter case
 // significant, with byte order breaking ties so distinct names never compare equal.
 bool DemoNameLess(const std::string& a, const std::string& b);
 
-// Every entry of demos_dir whose name ends in ".dm3" in any letter case,
-// hidden files and directories included, in DemoNameLess order. A missing or
+// Every entry of demos_dir whose name ends in ".dm3", ".dm_48", ".dm_66",
+// ".dm_67", ".dm_68" or ".dm_71" in any letter case, hidden files and
+// directories included, in DemoNameLess order; ".dm3" entries are named
+// without their extension, the others with it. A ".dm3" file whose name
+// would then end in one of the other extensions is left out. A missing or
 // unreadable directory gives an empty list.
 std::vector<DemoEntry> ListDemoDirectory(const std::string& demos_dir);
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "analysis/protocol/DemoProtocol.h"
 #include "core/DemoListing.h"
 #include "core/FileRead.h"
 #include "core/FileReplace.h"
@@ -163,7 +164,13 @@ bool ReadPlayList(const std::string& path, std::vector<DemoEntry>& demo_list,
   for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
     const std::optional<std::string> name = NameInLine(lines[i]);
     if (!name) continue;
-    const auto found = positions.find(*name);
+    auto found = positions.find(*name);
+    // A name without an extension names the first demo the game would try.
+    for (const std::string_view extension : protocol::kBareNameExtensions) {
+      if (found != positions.end()) break;
+      if (protocol::ProtocolOfDemoName(*name)) break;
+      found = positions.find(*name + std::string(extension));
+    }
     if (found == positions.end() || found->second.empty()) continue;
     const std::size_t position = found->second.front();
     found->second.pop_front();

@@ -39,7 +39,10 @@ void WritePlayList(const std::string& path, const std::vector<DemoEntry>& play_l
 
 // Moves the demos named in the file at path from demo_list to the end of
 // play_list, in file order: the first demo-list entry of each name moves, names
-// not in demo_list are passed over. The first and last lines are never read.
+// not in demo_list are passed over. A name without a later format's extension
+// that matches no entry names the entry the game would play for it: the name
+// with the first of kBareNameExtensions that the list holds. The first and
+// last lines are never read.
 // False when the file cannot be read; the lists are then unchanged.
 bool ReadPlayList(const std::string& path, std::vector<DemoEntry>& demo_list,
                   std::vector<DemoEntry>& play_list);

@@ -112,6 +112,17 @@ TEST_F(PlayListEndToEndTest, AnUnloopedListPlaysOnceInOrder) {
   EXPECT_EQ(TakeLog(), (Lines{"exec ~demos.cfg", "timedemo 0", "demo c", "demo a", "demo b", "exit"}));
 }
 
+TEST_F(PlayListEndToEndTest, LaterDemosPlayByTheirFullNameOrTheBareOne) {
+  game.Write("baseq3/demos/duel.dm_68", "x");
+  game.Write("baseq3/demos/e.dm_71", "x");
+  SetPlayList({"duel.dm_68", "e", "a", "duel.dm_71"});
+  settings.loop_demos = false;
+  ASSERT_TRUE(commands.LaunchGame());
+  ASSERT_EQ(starter.Wait(), 0);
+  EXPECT_EQ(TakeLog(), (Lines{"exec ~demos.cfg", "timedemo 0", "demo duel.dm_68", "demo e", "demo a",
+                              "demo duel.dm_71 not found", "exit"}));
+}
+
 TEST_F(PlayListEndToEndTest, ALoopedListRunsUntilTheStandInCutsItOff) {
   SetPlayList({"b", "a"});
   settings.loop_demos = true;

@@ -1,5 +1,7 @@
 #include "tools/standin-game/StandinConsole.h"
 
+#include "analysis/protocol/DemoProtocol.h"
+
 #include <sys/stat.h>
 
 #include <fstream>
@@ -136,11 +138,25 @@ void StandinConsole::Exec(const std::string& file) {
   InsertText(text.str());
 }
 
+// The demo file the games play for `name`: a name with a later format's
+// extension as it is; any other name with ".dm3" (the first releases) or,
+// failing that, with the extensions the later games try. Empty when none is there.
+std::string StandinConsole::DemoFile(const std::string& name) const {
+  const std::string stem = base_dir_ + "/demos/" + name;
+  if (protocol::ProtocolOfDemoName(name)) return IsRegularFile(stem) ? stem : std::string();
+  if (IsRegularFile(stem + ".dm3")) return stem + ".dm3";
+  for (const std::string_view extension : protocol::kBareNameExtensions) {
+    if (IsRegularFile(stem + std::string(extension))) return stem + std::string(extension);
+  }
+  return {};
+}
+
 // Playing means finding the demo file and logging it. A demo that is missing
 // ends the chain, as the game then drops back to its menu.
 void StandinConsole::PlayDemo(const std::string& name) {
   ++demos_started_;
-  if (!IsRegularFile(base_dir_ + "/demos/" + name + ".dm3")) {
+  const std::string file = DemoFile(name);
+  if (file.empty()) {
     log_ << "demo " << name << " not found\n";
     demo_playing_ = false;
     return;

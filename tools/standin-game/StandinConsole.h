@@ -31,6 +31,7 @@ class StandinConsole {
   void Execute(const std::vector<std::string>& words);
   void Exec(const std::string& file);
   void PlayDemo(const std::string& name);
+  std::string DemoFile(const std::string& name) const;
   std::string Variable(const std::string& name) const;
 
   std::string base_dir_;

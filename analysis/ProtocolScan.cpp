@@ -1,0 +1,186 @@
+#include "analysis/ProtocolScan.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+#include "analysis/DemoScan.h"
+#include "analysis/ServerCommandText.h"
+#include "analysis/protocol/DemoMessages.h"
+#include "analysis/protocol/DemoProtocol.h"
+#include "analysis/protocol/ServerMessage.h"
+#include "core/DemoListing.h"
+
+namespace kv {
+namespace {
+
+using protocol::ProtocolFacts;
+
+constexpr std::string_view kPlayerPrefix = "n\\";
+constexpr std::size_t kScoreLineStart = 7;  // after "scores" and one more byte
+
+std::optional<int> ParseIndex(std::string_view text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// The game reads the intermission configstring as a number: any non-zero
+// number means the intermission is on.
+bool IsOn(std::string_view value) {
+  std::size_t i = value.find_first_not_of(" \t");
+  if (i == std::string_view::npos) return false;
+  if (value[i] == '-' || value[i] == '+') ++i;
+  for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
+    if (value[i] != '0') return true;
+  }
+  return false;
+}
+
+// Follows the configstrings the analysis needs and the server commands, message
+// by message.
+class ScanVisitor : public protocol::MessageVisitor {
+ public:
+  explicit ScanVisitor(const ProtocolFacts& facts) : facts_(facts) {}
+
+  bool GameStateStart() override {
+    for (std::string& text : kept_) text.clear();
+    CloseTimeSpan();
+    return true;
+  }
+
+  bool ConfigString(int index, std::string_view text) override {
+    SetConfigString(index, text);
+    return true;
+  }
+
+  bool ServerCommand(std::string_view text) override {
+    if (text.starts_with("scores")) {
+      TakeScores(text);
+      return true;
+    }
+    SplitCommandWords(text, words_);
+    if (words_.size() < 2) return true;
+    const std::string_view verb = words_[0];
+    if (verb == "cs") {
+      if (const auto index = ParseIndex(words_[1])) SetConfigString(*index, JoinWordsFrom(words_, 2));
+    } else if (verb == "bcs0") {
+      // A long configstring comes in pieces: the first, the middle ones, the last.
+      big_index_ = ParseIndex(words_[1]);
+      big_text_ = words_.size() > 2 ? words_[2] : std::string_view();
+    } else if (verb == "bcs1" && big_index_) {
+      if (words_.size() > 2) big_text_ += words_[2];
+    } else if (verb == "bcs2" && big_index_) {
+      if (words_.size() > 2) big_text_ += words_[2];
+      SetConfigString(*big_index_, big_text_);
+      big_index_.reset();
+    }
+    return true;
+  }
+
+  bool Snapshot(std::int32_t server_time) override {
+    if (!first_time_) first_time_ = server_time;
+    last_time_ = server_time;
+    return true;
+  }
+
+  // A new game state starts the server's clock afresh (a map change within
+  // the demo), so the length is summed over the spans between game states.
+  void CloseTimeSpan() {
+    if (!first_time_) return;
+    length_ms_ = length_ms_.value_or(0) + std::max<std::int64_t>(std::int64_t{last_time_} - *first_time_, 0);
+    first_time_.reset();
+  }
+
+  DemoInfo Finish() {
+    DemoInfo info;
+    info.readable = true;
+    info.protocol = facts_.protocol;
+    info.server_info = kept_[protocol::kServerInfoIndex] + kept_[protocol::kSystemInfoIndex] + "\\";
+    info.music = kept_[protocol::kMusicIndex];
+    info.real_map_name = kept_[protocol::kMessageIndex];
+    for (int client = 0; client < protocol::kMaxClients; ++client) {
+      const std::string& slot = kept_[kFirstPlayerSlot + static_cast<std::size_t>(client)];
+      if (slot.empty()) continue;
+      info.player_strings.push_back(slot.starts_with(kPlayerPrefix) ? slot.substr(kPlayerPrefix.size()) : slot);
+      info.player_clients.push_back(client);
+    }
+    info.score_lines = std::move(score_lines_);
+    CloseTimeSpan();
+    info.length_ms = length_ms_;
+    return info;
+  }
+
+ private:
+  // Kept configstrings: server info, system info, music, message, the
+  // intermission flag, then one slot per client.
+  static constexpr std::size_t kIntermissionSlot = 4;
+  static constexpr std::size_t kFirstPlayerSlot = 5;
+
+  void SetConfigString(int index, std::string_view text) {
+    if (index < 0 || index >= protocol::kMaxConfigStrings) return;  // the game refuses these
+    if (index == facts_.intermission_index) {
+      if (IsOn(text) && !IsOn(kept_[kIntermissionSlot]) && !final_taken_) awaiting_final_ = true;
+      kept_[kIntermissionSlot] = text;
+    } else if (index <= protocol::kMessageIndex) {
+      kept_[static_cast<std::size_t>(index)] = text;
+    } else if (index >= facts_.first_player_index && index < facts_.first_player_index + protocol::kMaxClients) {
+      kept_[kFirstPlayerSlot + static_cast<std::size_t>(index - facts_.first_player_index)] = text;
+    }
+  }
+
+  // Every score line counts until the first one after the intermission began,
+  // which is the final one.
+  void TakeScores(std::string_view text) {
+    if (final_taken_) return;
+    score_lines_.emplace_back(text.substr(std::min(kScoreLineStart, text.size())));
+    if (awaiting_final_) final_taken_ = true;
+  }
+
+  const ProtocolFacts& facts_;
+  std::array<std::string, kFirstPlayerSlot + protocol::kMaxClients> kept_;
+  std::vector<std::string> score_lines_;
+  std::vector<std::string_view> words_;
+  std::optional<int> big_index_;
+  std::string big_text_;
+  bool awaiting_final_ = false;
+  bool final_taken_ = false;
+  std::optional<std::int32_t> first_time_;
+  std::int32_t last_time_ = 0;
+  std::optional<std::int64_t> length_ms_;
+};
+
+}  // namespace
+
+DemoInfo ScanProtocolDemoBytes(std::string_view bytes, int protocol_number) {
+  const ProtocolFacts* facts = protocol::FactsOf(protocol_number);
+  if (facts == nullptr) {
+    DemoInfo info;
+    info.readable = true;
+    info.server_info = "\\";
+    return info;
+  }
+  ScanVisitor visitor(*facts);
+  protocol::DemoMessages messages(bytes);
+  std::string text;
+  while (const auto message = messages.Next()) {
+    if (protocol::WalkServerMessage(*message, visitor, text) == protocol::WalkEnd::kBroken) break;
+  }
+  return visitor.Finish();
+}
+
+DemoInfo ScanDemoBytesOfFile(std::string_view file_name, std::string_view bytes) {
+  if (const std::optional<int> protocol = protocol::ProtocolOfDemoName(file_name)) {
+    return ScanProtocolDemoBytes(bytes, *protocol);
+  }
+  return ScanDemoBytes(bytes);
+}
+
+std::string RecordedLengthText(const DemoInfo& info) {
+  if (!info.length_ms) return "N/A";
+  constexpr std::int64_t kMaxSeconds = 0xFFFFFFFF;
+  return FormatClock(static_cast<std::uint32_t>(std::min((*info.length_ms + 500) / 1000, kMaxSeconds)));
+}
+
+}  // namespace kv

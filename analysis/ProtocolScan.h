@@ -1,0 +1,33 @@
+#pragma once
+
+// The full scan of a Huffman-coded demo (".dm_48" to ".dm_71"): its messages
+// are decoded and its configstrings and server commands followed to the end.
+
+#include <string>
+#include <string_view>
+
+#include "analysis/DemoInfo.h"
+
+namespace kv {
+
+// Fills `server_info` (server info + system info + "\"), `music`,
+// `real_map_name` from the final configstrings; `player_strings` and
+// `player_clients` from the player slots filled at the end (each string
+// without its leading "n\", so it begins with the name); `score_lines` up to
+// the final one (the first "scores" after the intermission begins, else the
+// last); `length_ms` and `protocol`. The file texts stay empty and `readable`
+// is set. The walk ends where the game's playback would: at the end marker,
+// at a message over the maximum length or cut short, or at a message the game
+// would refuse.
+DemoInfo ScanProtocolDemoBytes(std::string_view bytes, int protocol);
+
+// The walk for the format that the file name's extension names: the
+// Huffman-coded walk for a protocol's extension, the plain-byte walk of
+// ScanDemoBytes for every other name.
+DemoInfo ScanDemoBytesOfFile(std::string_view file_name, std::string_view bytes);
+
+// The recorded length as the properties show it: "HH:MM:SS", rounded to the
+// nearest second; "N/A" when the demo's format does not tell it (".dm3").
+std::string RecordedLengthText(const DemoInfo& info);
+
+}  // namespace kv

@@ -1,0 +1,61 @@
+#include "analysis/protocol/DemoProtocol.h"
+
+#include <array>
+
+namespace kv::protocol {
+namespace {
+
+// Quake III Arena's own game (1.27 and later) and OpenArena, the game that
+// records with protocol 71.
+constexpr ScoreLayout kQuake3Scores{3, 14};
+constexpr ScoreLayout kOpenArenaScores{4, 15};
+constexpr std::array<ScoreLayout, 2> kKnownScoreLayouts = {kQuake3Scores, kOpenArenaScores};
+
+// The play-length rates were measured on demos recorded with the game's
+// default snapshot rate (a free-for-all and a team game of four bots, 70 to
+// 80 seconds each, per protocol): recorded milliseconds over file kilobytes.
+// The older protocols share protocol 68's message format and take its rate.
+constexpr std::array<ProtocolFacts, 5> kProtocols = {{
+    {48, 22, 544, kQuake3Scores, 1319},
+    {66, 22, 544, kQuake3Scores, 1319},
+    {67, 22, 544, kQuake3Scores, 1319},
+    {68, 22, 544, kQuake3Scores, 1319},
+    {71, 22, 544, kOpenArenaScores, 1223},
+}};
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+std::optional<int> ProtocolOfDemoName(std::string_view file_name) {
+  constexpr std::string_view kPrefix = ".dm_";
+  constexpr std::size_t kLength = kPrefix.size() + 2;
+  if (file_name.size() < kLength) return std::nullopt;
+  const std::string_view tail = file_name.substr(file_name.size() - kLength);
+  for (std::size_t i = 0; i < kPrefix.size(); ++i) {
+    if (Lower(tail[i]) != kPrefix[i]) return std::nullopt;
+  }
+  if (tail[4] < '0' || tail[4] > '9' || tail[5] < '0' || tail[5] > '9') return std::nullopt;
+  const int protocol = (tail[4] - '0') * 10 + (tail[5] - '0');
+  if (FactsOf(protocol) == nullptr) return std::nullopt;
+  return protocol;
+}
+
+const ProtocolFacts* FactsOf(int protocol) {
+  for (const ProtocolFacts& facts : kProtocols) {
+    if (facts.protocol == protocol) return &facts;
+  }
+  return nullptr;
+}
+
+ScoreLayout ScoreLayoutOf(const ProtocolFacts& facts, std::size_t field_count, long groups) {
+  if (groups >= 0 && groups <= kMaxClients) {
+    for (const ScoreLayout& layout : kKnownScoreLayouts) {
+      const auto expected = static_cast<std::size_t>(layout.header_fields + groups * layout.fields_per_client);
+      if (expected == field_count) return layout;
+    }
+  }
+  return facts.scores;
+}
+
+}  // namespace kv::protocol

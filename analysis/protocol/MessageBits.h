@@ -1,0 +1,53 @@
+#pragma once
+
+// Reading one server message of a demo as the game does: a bit stream, least
+// significant bit first, whose whole bytes are Huffman-coded with the game's
+// fixed code and whose odd bits are plain.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kv::protocol {
+
+class MessageBits {
+ public:
+  explicit MessageBits(std::string_view message);
+  // The reader keeps no copy of the message.
+  explicit MessageBits(std::string&&) = delete;
+
+  // `count` bits (1 to 32): the odd bits first as they stand, then one coded
+  // symbol per whole byte. Past the end of the message the result is 0 and the
+  // reader stays past the end, as the game's reader does.
+  std::uint32_t ReadBits(int count);
+  // The next byte, short (signed) or long; -1 once the reader is past the end.
+  int ReadByte();
+  int ReadShort();
+  std::int32_t ReadLong();
+  // A zero-terminated text into `out`, with the game's own limits and
+  // translations: at most `capacity` - 1 characters are kept, and "%" and
+  // bytes above 127 read as ".".
+  void ReadString(std::string& out, std::size_t capacity);
+
+  // True once a read went past the message's end. The game counts a read that
+  // ends exactly on the last bit as past the end too: its writer always leaves
+  // a partly used last byte.
+  bool PastEnd() const { return past_end_; }
+
+ private:
+  std::uint32_t ReadSymbol();
+  std::uint64_t Peek() const;
+
+  const unsigned char* data_;
+  std::size_t size_;
+  std::size_t bit_limit_;
+  std::size_t bit_ = 0;
+  bool past_end_ = false;
+};
+
+// Text sizes of the game: ordinary strings and the big strings of a game state.
+inline constexpr std::size_t kStringCapacity = 1024;
+inline constexpr std::size_t kBigStringCapacity = 8192;
+
+}  // namespace kv::protocol

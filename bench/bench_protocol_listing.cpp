@@ -1,0 +1,85 @@
+// Listing a folder of 10,000 demos of a later protocol (".dm_68") against the
+// least such a listing must do: open each file, read its first 16 KB (a whole
+// first message can be that long) and close it. Each file is the first 20 KB
+// of a real demo, so the map name is decoded from a real game state.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/listing_floor.h"
+#include "bench/protocol_demo_files.h"
+#include "core/DemoListing.h"
+
+namespace {
+
+constexpr int kDemoCount = 10000;
+constexpr std::size_t kFileBytes = 20000;
+constexpr std::size_t kFloorBytes = 16384;
+
+class ProtocolDemoFolder {
+ public:
+  ProtocolDemoFolder() {
+    std::setlocale(LC_ALL, "");
+    std::string pattern = (std::filesystem::temp_directory_path() / "kv-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    path_ = pattern;
+    const std::string head = kv::bench::RealProtocolDemo().substr(0, kFileBytes);
+    for (int i = 0; i < kDemoCount; ++i) {
+      const std::string name = "Demo " + std::to_string(i * 7919 % kDemoCount) + ".dm_68";
+      std::ofstream(path_ + "/" + name, std::ios::binary) << head;
+    }
+    files_ = kv::bench::FilesInDirectoryOrder(path_);
+  }
+  ~ProtocolDemoFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::string& path() const { return path_; }
+  const std::vector<std::string>& files() const { return files_; }
+
+ private:
+  std::string path_;
+  std::vector<std::string> files_;
+};
+
+const ProtocolDemoFolder& Folder() {
+  static const ProtocolDemoFolder folder;
+  return folder;
+}
+
+void BM_Floor_OpenRead16KClose(benchmark::State& state) {
+  std::vector<char> buffer(kFloorBytes);
+  for (auto _ : state) {
+    std::size_t total = 0;
+    for (const std::string& file : Folder().files()) {
+      const int fd = ::open(file.c_str(), O_RDONLY);
+      total += static_cast<std::size_t>(::read(fd, buffer.data(), buffer.size()));
+      ::close(fd);
+    }
+    benchmark::DoNotOptimize(total);
+  }
+  state.SetItemsProcessed(state.iterations() * kDemoCount);
+}
+BENCHMARK(BM_Floor_OpenRead16KClose)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void BM_ListProtocolDemoDirectory(benchmark::State& state) {
+  for (auto _ : state) {
+    auto entries = kv::ListDemoDirectory(Folder().path());
+    if (entries.size() != kDemoCount || entries.front().map_name != "oa_dm1") {
+      state.SkipWithError("wrong listing");
+    }
+    benchmark::DoNotOptimize(entries);
+  }
+  state.SetItemsProcessed(state.iterations() * kDemoCount);
+}
+BENCHMARK(BM_ListProtocolDemoDirectory)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+}  // namespace

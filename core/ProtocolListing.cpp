@@ -1,0 +1,56 @@
+#include "core/ProtocolListing.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <limits>
+
+#include "analysis/protocol/DemoMessages.h"
+#include "analysis/protocol/DemoProtocol.h"
+#include "analysis/protocol/FirstMessage.h"
+
+namespace kv {
+namespace {
+
+// The server info sits at the start of the first message, so a few kilobytes
+// nearly always hold it; the rest of the message is read only when they do not.
+constexpr std::size_t kFirstRead = 4096;
+constexpr std::size_t kWholeFirstMessage = protocol::kMessageHeaderBytes + protocol::kMaxMessageLength;
+
+// Reads from `fd` until `bytes` holds `wanted` bytes or the file ends.
+void ReadUpTo(int fd, std::string& bytes, std::size_t wanted) {
+  std::size_t have = bytes.size();
+  bytes.resize(wanted);
+  while (have < wanted) {
+    const ssize_t n = ::read(fd, bytes.data() + have, wanted - have);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    have += static_cast<std::size_t>(n);
+  }
+  bytes.resize(have);
+}
+
+}  // namespace
+
+std::string ProtocolMapName(int fd, std::string_view first_bytes) {
+  std::string head(first_bytes);
+  if (head.size() < kFirstRead) ReadUpTo(fd, head, kFirstRead);
+  if (std::optional<std::string> map = protocol::MapNameInHead(head)) return *std::move(map);
+  ReadUpTo(fd, head, kWholeFirstMessage);
+  return protocol::MapNameInHead(head).value_or("-1");
+}
+
+std::uint32_t EstimateProtocolSeconds(std::uint64_t size_in_bytes, int protocol) {
+  const protocol::ProtocolFacts* facts = protocol::FactsOf(protocol);
+  if (facts == nullptr) return 0;
+  // size × ms per kilobyte / 1,000,000, split so no product overflows.
+  constexpr std::uint64_t kDivisor = 1000000;
+  const std::uint64_t rate = facts->ms_per_kilobyte;
+  const std::uint64_t part = size_in_bytes % kDivisor * rate;
+  std::uint64_t seconds = size_in_bytes / kDivisor * rate + part / kDivisor;
+  if (part % kDivisor * 2 >= kDivisor) ++seconds;
+  constexpr auto kMax = std::numeric_limits<std::uint32_t>::max();
+  return seconds > kMax ? kMax : static_cast<std::uint32_t>(seconds);
+}
+
+}  // namespace kv

@@ -1,0 +1,21 @@
+#pragma once
+
+// The listing's view of the Huffman-coded demos (".dm_48" to ".dm_71"): the
+// map name from the first message and a length estimated from the size.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kv {
+
+// The map name of the demo open at `fd`, whose first bytes `first_bytes` have
+// been read already: reads on only as far as the first message's server info
+// needs. "-1" when the demo names no map or cannot be read.
+std::string ProtocolMapName(int fd, std::string_view first_bytes);
+
+// The play length in whole seconds of a demo of `protocol` and the given
+// size, by the protocol's measured rate, rounded to the nearest.
+std::uint32_t EstimateProtocolSeconds(std::uint64_t size_in_bytes, int protocol);
+
+}  // namespace kv

@@ -1,0 +1,250 @@
+// The message reader of the Huffman-coded demos: the game's code, the bit
+// stream's limits, the framing and the walk through one message.
+#include <string>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "analysis/protocol/DemoMessages.h"
+#include "analysis/protocol/DemoProtocol.h"
+#include "analysis/protocol/FirstMessage.h"
+#include "analysis/protocol/HuffmanCode.h"
+#include "analysis/protocol/MessageBits.h"
+#include "analysis/protocol/ServerMessage.h"
+#include "tests/analysis/ProtocolDemoWriter.h"
+
+namespace kv::protocol {
+namespace {
+
+using test::MessageWriter;
+using ::testing::ElementsAre;
+
+TEST(HuffmanCode, EverySymbolHasAPrefixFreeCodeAndDecodesBack) {
+  const HuffmanCode& code = HuffmanCode::Messages();
+  MessageWriter writer;
+  for (int symbol = 0; symbol <= kNotYetTransmitted; ++symbol) {
+    ASSERT_GT(code.CodeOf(symbol).second, 0) << symbol;
+    writer.Symbol(symbol);
+  }
+  // Frequent symbols get short codes: 0 is the most frequent of the table.
+  EXPECT_LE(code.CodeOf(0).second, 3);
+  EXPECT_GT(code.CodeOf(kNotYetTransmitted).second, code.CodeOf(0).second);
+
+  writer.Byte(0);  // keeps the last read off the final bit
+  const std::string bytes = writer.Bytes();
+  MessageBits bits(bytes);
+  for (int symbol = 0; symbol < 256; ++symbol) ASSERT_EQ(bits.ReadByte(), symbol);
+  // The empty leaf reads as 256, which a byte read cuts to 0.
+  EXPECT_EQ(bits.ReadBits(8), 256u);
+  EXPECT_FALSE(bits.PastEnd());
+}
+
+TEST(MessageBits, ValuesOfEveryWidthReadBack) {
+  MessageWriter writer;
+  writer.Long(-123456789).Short(-2).Short(40000).Bits(5, 3).Bits(0x3FF, 10).Byte(200).Long(0x7FFFFFFF).Byte(1);
+  const std::string bytes = writer.Bytes();
+  MessageBits bits(bytes);
+  EXPECT_EQ(bits.ReadLong(), -123456789);
+  EXPECT_EQ(bits.ReadShort(), -2);
+  EXPECT_EQ(bits.ReadShort(), static_cast<std::int16_t>(40000));
+  EXPECT_EQ(bits.ReadBits(3), 5u);
+  EXPECT_EQ(bits.ReadBits(10), 0x3FFu);
+  EXPECT_EQ(bits.ReadByte(), 200);
+  EXPECT_EQ(bits.ReadLong(), 0x7FFFFFFF);
+  EXPECT_EQ(bits.ReadByte(), 1);
+}
+
+TEST(MessageBits, PastTheEndEveryReadGivesMinusOne) {
+  // One coded byte in a message of one byte: the read ends inside the byte.
+  MessageWriter writer;
+  writer.Byte(0);
+  const std::string one = writer.Bytes();
+  ASSERT_EQ(one.size(), 1u);
+  MessageBits bits(one);
+  EXPECT_EQ(bits.ReadByte(), 0);
+  EXPECT_EQ(bits.ReadByte(), -1);  // the rest of the byte holds no whole code
+  EXPECT_TRUE(bits.PastEnd());
+  EXPECT_EQ(bits.ReadLong(), -1);
+  EXPECT_EQ(bits.ReadShort(), -1);
+
+  // A read that ends exactly on the last bit counts as past the end.
+  const std::string zero(1, '\0');
+  MessageBits exact(zero);
+  EXPECT_EQ(exact.ReadBits(7), 0u);
+  EXPECT_FALSE(exact.PastEnd());
+  EXPECT_EQ(exact.ReadBits(1), 0u);
+  EXPECT_TRUE(exact.PastEnd());
+
+  MessageBits empty(std::string_view{});
+  EXPECT_EQ(empty.ReadByte(), -1);
+}
+
+TEST(MessageBits, StringsKeepTheGameLimitsAndTranslations) {
+  MessageWriter writer;
+  writer.String("50% \x80off").String(std::string(30, 'x')).String("next").Byte(1);
+  const std::string bytes = writer.Bytes();
+  MessageBits bits(bytes);
+  std::string text;
+  bits.ReadString(text, kStringCapacity);
+  EXPECT_EQ(text, "50. .off");
+  // A full text ends the string: the character read at the cut is dropped and
+  // the rest of the text reads as the next string, as in the game.
+  bits.ReadString(text, 11);
+  EXPECT_EQ(text, std::string(10, 'x'));
+  bits.ReadString(text, kStringCapacity);
+  EXPECT_EQ(text, std::string(19, 'x'));
+  bits.ReadString(text, kStringCapacity);
+  EXPECT_EQ(text, "next");
+}
+
+// Records what a walk sees.
+class Recorder : public MessageVisitor {
+ public:
+  bool ServerCommand(std::string_view text) override { return Add("cmd " + std::string(text)); }
+  bool GameStateStart() override { return Add("gamestate"); }
+  bool ConfigString(int index, std::string_view text) override {
+    return Add("cs " + std::to_string(index) + " " + std::string(text));
+  }
+  bool Snapshot(std::int32_t time) override { return Add("snapshot " + std::to_string(time)); }
+
+  std::vector<std::string> seen;
+  std::size_t stop_after = 1000;
+
+ private:
+  bool Add(std::string item) {
+    seen.push_back(std::move(item));
+    return seen.size() < stop_after;
+  }
+};
+
+WalkEnd Walk(const std::string& message, Recorder& recorder) {
+  std::string text;
+  return WalkServerMessage(message, recorder, text);
+}
+
+TEST(WalkServerMessage, GameStateCommandsAndSnapshotInOrder) {
+  MessageWriter game_state;
+  game_state.Long(0).Byte(test::kSvcServerCommand).Long(1).String("print \"hi\"");
+  game_state.Byte(test::kSvcGameState).Long(1);
+  game_state.Byte(test::kSvcConfigString).Short(0).String("\\mapname\\q3dm17");
+  game_state.Byte(test::kSvcConfigString).Short(544).String("n\\A");
+  game_state.Byte(test::kSvcBaseline).Bits(5, 10).Byte(test::kSvcConfigString);
+  Recorder recorder;
+  EXPECT_EQ(Walk(game_state.Bytes(), recorder), WalkEnd::kFinished);
+  // The walk stops at the baseline: the byte after it is never taken for a command.
+  EXPECT_THAT(recorder.seen, ElementsAre("cmd print \"hi\"", "gamestate", "cs 0 \\mapname\\q3dm17", "cs 544 n\\A"));
+
+  MessageWriter snapshot;
+  snapshot.Long(0).Byte(1).Byte(test::kSvcServerCommand).Long(2).String("cs 22 \"1\"");
+  snapshot.Byte(test::kSvcSnapshot).Long(41000).Byte(99);
+  Recorder second;
+  EXPECT_EQ(Walk(snapshot.Bytes(), second), WalkEnd::kFinished);
+  EXPECT_THAT(second.seen, ElementsAre("cmd cs 22 \"1\"", "snapshot 41000"));
+}
+
+TEST(WalkServerMessage, RefusesWhatTheGameRefuses) {
+  const struct {
+    const char* what;
+    MessageWriter message;
+  } cases[] = {
+      {"unknown command", MessageWriter().Long(0).Byte(42)},
+      {"configstring index 1024", MessageWriter().Long(0).Byte(test::kSvcGameState).Long(0)
+                                      .Byte(test::kSvcConfigString).Short(1024).String("x")},
+      {"negative configstring index", MessageWriter().Long(0).Byte(test::kSvcGameState).Long(0)
+                                          .Byte(test::kSvcConfigString).Short(-1).String("x")},
+      {"command cut by the end", MessageWriter().Long(0).Byte(test::kSvcServerCommand).Long(1).Byte('a')},
+      {"no end of message", MessageWriter().Long(0).Byte(1).Byte(1)},
+  };
+  for (const auto& c : cases) {
+    Recorder recorder;
+    EXPECT_EQ(Walk(c.message.Bytes(), recorder), WalkEnd::kBroken) << c.what;
+    EXPECT_TRUE(recorder.seen.empty() || recorder.seen == std::vector<std::string>{"gamestate"}) << c.what;
+  }
+}
+
+TEST(WalkServerMessage, EndlessStreamsStopAtTheMessageEnd) {
+  // Ones all through: whatever codes they make, the walk ends with the bytes.
+  Recorder recorder;
+  EXPECT_NE(Walk(std::string(kMaxMessageLength, '\xFF'), recorder), WalkEnd::kStopped);
+  MessageWriter nops;
+  nops.Long(0);
+  for (int i = 0; i < 5000; ++i) nops.Byte(1);
+  EXPECT_EQ(Walk(nops.Bytes(), recorder), WalkEnd::kBroken);
+}
+
+TEST(WalkServerMessage, AVisitorCanStopTheWalk) {
+  MessageWriter message;
+  message.Long(0);
+  for (int i = 0; i < 3; ++i) message.Byte(test::kSvcServerCommand).Long(i).String("cmd");
+  message.Byte(test::kSvcEnd);
+  Recorder recorder;
+  recorder.stop_after = 2;
+  EXPECT_EQ(Walk(message.Bytes(), recorder), WalkEnd::kStopped);
+  EXPECT_EQ(recorder.seen.size(), 2u);
+}
+
+TEST(DemoMessages, FramingEndsWhereThePlaybackEnds) {
+  test::ProtocolDemoWriter demo;
+  demo.Frame("ab").Frame("");
+  std::string ended = demo.Bytes() + "trailing";
+  DemoMessages messages(ended);
+  EXPECT_EQ(messages.Next(), "ab");
+  EXPECT_EQ(messages.Next(), "");
+  EXPECT_EQ(messages.Next(), std::nullopt);
+  EXPECT_EQ(messages.Next(), std::nullopt);
+
+  const struct {
+    const char* what;
+    std::string file;
+  } stops[] = {
+      {"length over the maximum", test::ProtocolDemoWriter().Header(kMaxMessageLength + 1).BytesWithoutEnd() +
+                                      std::string(kMaxMessageLength + 1, 'x')},
+      {"negative length", test::ProtocolDemoWriter().Header(-2).BytesWithoutEnd() + "xx"},
+      {"message cut short", test::ProtocolDemoWriter().Header(10).BytesWithoutEnd() + "xx"},
+      {"header cut short", std::string("\x01\x00\x00\x00\x02\x00", 6)},
+      {"empty file", ""},
+  };
+  for (const auto& c : stops) EXPECT_EQ(DemoMessages(c.file).Next(), std::nullopt) << c.what;
+
+  const std::string longest = test::ProtocolDemoWriter().Header(kMaxMessageLength).BytesWithoutEnd() +
+                              std::string(kMaxMessageLength, 'x');
+  EXPECT_NE(DemoMessages(longest).Next(), std::nullopt);
+}
+
+TEST(ProtocolOfDemoName, KnownExtensionsInAnyCase) {
+  EXPECT_EQ(ProtocolOfDemoName("duel.dm_68"), 68);
+  EXPECT_EQ(ProtocolOfDemoName("DUEL.DM_71"), 71);
+  EXPECT_EQ(ProtocolOfDemoName("a.Dm_48"), 48);
+  EXPECT_EQ(ProtocolOfDemoName(".dm_66"), 66);
+  EXPECT_EQ(ProtocolOfDemoName("x.dm_67"), 67);
+  for (const char* other : {"duel.dm3", "duel.dm_69", "duel.dm_6", "duel.dm_680", "duel.dm-68", "dm_68", "duel.dm_6x"}) {
+    EXPECT_EQ(ProtocolOfDemoName(other), std::nullopt) << other;
+  }
+}
+
+TEST(MapNameInHead, ReadsTheServerInfoOfTheFirstMessage) {
+  const std::string demo = test::ProtocolDemoWriter()
+                               .GameState({{0, "\\sv_hostname\\x\\MapName\\OA_DM1\\g_gametype\\0"}, {3, "Long"}})
+                               .Bytes();
+  EXPECT_EQ(MapNameInHead(demo), "oa_dm1");
+  // Cut inside the server info: more bytes are needed.
+  EXPECT_EQ(MapNameInHead(demo.substr(0, 20)), std::nullopt);
+
+  const struct {
+    const char* what;
+    std::string demo;
+  } none[] = {
+      {"no mapname key", test::ProtocolDemoWriter().GameState({{0, "\\sv_hostname\\mapname"}}).Bytes()},
+      {"key only inside a value", test::ProtocolDemoWriter().GameState({{0, "\\a\\mapname\\b\\c"}}).Bytes()},
+      {"no server info", test::ProtocolDemoWriter().GameState({{1, "\\mapname\\x"}}).Bytes()},
+      {"snapshot first", test::ProtocolDemoWriter().Snapshot(5).GameState({{0, "\\mapname\\x"}}).Bytes()},
+      {"length over the maximum", test::ProtocolDemoWriter().Header(kMaxMessageLength + 1).Bytes()},
+      {"empty file", ""},
+  };
+  for (const auto& c : none) EXPECT_EQ(MapNameInHead(c.demo), "-1") << c.what;
+  EXPECT_EQ(InfoKeyValue("\\a\\mapname\\b\\c", "mapname"), std::nullopt);
+  EXPECT_EQ(InfoKeyValue("\\a\\\\mapname\\", "mapname"), "");
+}
+
+}  // namespace
+}  // namespace kv::protocol

@@ -1,0 +1,43 @@
+// Runs the Huffman-coded demo reader, its full scan, the roster and the
+// listing's map-name read on arbitrary bytes: every input must give a result
+// without a crash, in time and memory bounded by the input's size.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "analysis/ProtocolScan.h"
+#include "analysis/Roster.h"
+#include "analysis/protocol/FirstMessage.h"
+#include "analysis/protocol/MessageBits.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+  // The first byte picks the protocol, so every layout and index table is reached.
+  static constexpr int kProtocols[] = {48, 66, 67, 68, 71};
+  const int protocol = kProtocols[data[0] % 5];
+
+  const kv::DemoInfo info = kv::ScanProtocolDemoBytes(bytes, protocol);
+  if (info.player_strings.size() != info.player_clients.size()) std::abort();
+  if (info.player_strings.size() > 64) std::abort();
+  if (info.length_ms && *info.length_ms < 0) std::abort();
+  kv::RecordedLengthText(info);
+
+  const kv::Roster roster = kv::BuildRoster(info);
+  if (roster.rows.size() != roster.players.size()) std::abort();
+  for (std::size_t i = 0; i < info.player_strings.size(); ++i) kv::PlayerScore(info, i);
+
+  const std::optional<std::string> map = kv::protocol::MapNameInHead(bytes);
+  if (map && map->size() >= kv::protocol::kBigStringCapacity) std::abort();
+
+  // The bytes as one message: every read stays inside them.
+  kv::protocol::MessageBits bits(bytes);
+  std::string text;
+  for (int i = 0; i < 64 && !bits.PastEnd(); ++i) {
+    bits.ReadBits(1 + i % 32);
+    bits.ReadString(text, kv::protocol::kStringCapacity);
+  }
+  return 0;
+}
