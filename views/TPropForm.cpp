@@ -1,16 +1,20 @@
 #include "views/TPropForm.h"
 
 #include <QGuiApplication>
+#include <QScrollBar>
 #include <QScreen>
-#include <QShortcut>
+#include <QApplication>
 
 #include "views/Pictures.h"
 
 namespace kv {
 namespace {
 
+// The faces the layout's widths were made for come first; wide faces such as
+// DejaVu Sans would push bold captions into their values.
 QFont SansFont(int pixels, bool bold) {
-  QFont font(QStringLiteral("Sans Serif"));
+  QFont font;
+  font.setFamilies({"Tahoma", "Arial", "Liberation Sans", "Nimbus Sans", "Sans Serif"});
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(pixels);
   font.setBold(bold);
@@ -83,10 +87,9 @@ TPropForm::TPropForm(PropertiesHost& host, QWidget* parent)
     if (page == 2) Memo1->setFocus();  // TabSheet3Show
   });
 
-  // Escape closes the dialog whichever control has the focus.
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  escape->setContext(Qt::WindowShortcut);
-  connect(escape, &QShortcut::activated, this, &QWidget::close);
+  // The dialog sees key presses before its controls: Escape closes it
+  // whichever control has the focus.
+  qApp->installEventFilter(this);
 
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect desktop = screen->availableGeometry();
@@ -125,7 +128,6 @@ void TPropForm::BuildGeneralPage(QWidget* page) {
   Image1->SetStretchToFit(true);
   Image1->SetProcessMsgs(false);
   FillInside(Image1, shot_panel);
-  Image1->installEventFilter(this);
 
   L_RealMapName = new FadingLabel(page);
   L_RealMapName->setObjectName("L_RealMapName");
@@ -203,6 +205,8 @@ void TPropForm::BuildUserPage(QWidget* page) {
   colours.setColor(QPalette::Text, Qt::yellow);
   colours.setColor(QPalette::PlaceholderText, QColor(255, 255, 0, 160));
   Memo1->setPalette(colours);
+  // The scroll bar keeps the desktop's colours, so it shows on the black page.
+  Memo1->verticalScrollBar()->setPalette(QApplication::palette());
   connect(Memo1, &QPlainTextEdit::textChanged, this, [this] { Button3->setEnabled(true); });
 }
 
