@@ -1,7 +1,6 @@
 #include "views/TPropForm.h"
 
 #include <QGuiApplication>
-#include <QScrollBar>
 #include <QScreen>
 #include <QApplication>
 
@@ -205,8 +204,6 @@ void TPropForm::BuildUserPage(QWidget* page) {
   colours.setColor(QPalette::Text, Qt::yellow);
   colours.setColor(QPalette::PlaceholderText, QColor(255, 255, 0, 160));
   Memo1->setPalette(colours);
-  // The scroll bar keeps the desktop's colours, so it shows on the black page.
-  Memo1->verticalScrollBar()->setPalette(QApplication::palette());
   connect(Memo1, &QPlainTextEdit::textChanged, this, [this] { Button3->setEnabled(true); });
 }
 
