@@ -96,8 +96,10 @@ void TForm1::ListView1Edited(int row, const std::string& name) {
   const DemoList& demos = demo_model_->Entries();
   if (row < 0 || std::size_t(row) >= demos.size()) return;
   // A failed rename leaves the caption as it was; nothing is reported.
-  if (RenameDemo(settings_.demos_dir, paths_.map_description_dir, demos[std::size_t(row)].demo_name, name))
-    demo_model_->RenameSorted(row, name);
+  const std::string old_name = demos[std::size_t(row)].demo_name;
+  if (!RenameDemo(settings_.demos_dir, paths_.map_description_dir, old_name, name)) return;
+  demo_model_->RenameSorted(row, name);
+  if (PropForm) PropForm->DemoRenamed(old_name, name);
 }
 
 }  // namespace kv

@@ -108,6 +108,15 @@ void TPropForm::FillProperties(ListKind list) {
   if (close_after_fill_) close();
 }
 
+void TPropForm::DemoRenamed(const std::string& old_name, const std::string& new_name) {
+  if (!entry_ || entry_->demo_name != old_name) return;
+  entry_->demo_name = new_name;
+  setWindowTitle(windowTitle().replace("Properties of " + Local(old_name), "Properties of " + Local(new_name)));
+  SetValue("L_Name", new_name + ".dm3");
+  if (!description_path_.empty())
+    description_path_ = DescriptionFilePath(host_.Paths().map_description_dir, new_name);
+}
+
 // A long name wider than the level shot runs left-aligned across the page;
 // a shorter one is centred under the level shot.
 void TPropForm::FitRealMapName(const std::string& real_map_name) {
