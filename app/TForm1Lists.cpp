@@ -97,10 +97,11 @@ void TForm1::ListView1Edited(int row, const std::string& name) {
   const DemoList& demos = demo_model_->Entries();
   if (row < 0 || std::size_t(row) >= demos.size()) return;
   // A failed rename leaves the caption as it was; nothing is reported.
-  const std::string& old_name = demos[std::size_t(row)].demo_name;
+  const std::string old_name = demos[std::size_t(row)].demo_name;
   const std::string new_name = RenamedDemoName(old_name, name);
-  if (RenameDemo(settings_.demos_dir, paths_.map_description_dir, old_name, new_name))
-    demo_model_->RenameSorted(row, new_name);
+  if (!RenameDemo(settings_.demos_dir, paths_.map_description_dir, old_name, new_name)) return;
+  demo_model_->RenameSorted(row, new_name);
+  if (PropForm) PropForm->DemoRenamed(old_name, new_name);
 }
 
 }  // namespace kv

@@ -2,7 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QShortcut>
+#include <QApplication>
 
 #include "views/Pictures.h"
 #include "views/SansFont.h"
@@ -76,10 +76,9 @@ TPropForm::TPropForm(PropertiesHost& host, QWidget* parent)
     if (page == 2) Memo1->setFocus();  // TabSheet3Show
   });
 
-  // Escape closes the dialog whichever control has the focus.
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  escape->setContext(Qt::WindowShortcut);
-  connect(escape, &QShortcut::activated, this, &QWidget::close);
+  // The dialog sees key presses before its controls: Escape closes it
+  // whichever control has the focus.
+  qApp->installEventFilter(this);
 
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect desktop = screen->availableGeometry();
@@ -118,7 +117,6 @@ void TPropForm::BuildGeneralPage(QWidget* page) {
   Image1->SetStretchToFit(true);
   Image1->SetProcessMsgs(false);
   FillInside(Image1, shot_panel);
-  Image1->installEventFilter(this);
 
   L_RealMapName = new FadingLabel(page);
   L_RealMapName->setObjectName("L_RealMapName");

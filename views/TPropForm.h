@@ -40,6 +40,11 @@ class TPropForm : public QWidget {
   // Shows the first selected entry of `list`. Does nothing while a fill runs.
   void FillProperties(ListKind list);
 
+  // The demo `old_name` now has the name `new_name` (its description file
+  // went along): a dialog showing it follows, so "&Apply" writes to the
+  // renamed description rather than bringing back the old one.
+  void DemoRenamed(const std::string& old_name, const std::string& new_name);
+
   bool Filling() const { return filling_; }
   // True once a close was asked for during a fill, or the dialog has closed.
   bool Closing() const { return closing_; }

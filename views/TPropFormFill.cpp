@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <stdexcept>
 
@@ -107,6 +108,15 @@ void TPropForm::FillProperties(ListKind list) {
   if (close_after_fill_) close();
 }
 
+void TPropForm::DemoRenamed(const std::string& old_name, const std::string& new_name) {
+  if (!entry_ || entry_->demo_name != old_name) return;
+  entry_->demo_name = new_name;
+  setWindowTitle(windowTitle().replace("Properties of " + Local(old_name), "Properties of " + Local(new_name)));
+  SetValue("L_Name", new_name + ".dm3");
+  if (!description_path_.empty())
+    description_path_ = DescriptionFilePath(host_.Paths().map_description_dir, new_name);
+}
+
 // A long name wider than the level shot runs left-aligned across the page;
 // a shorter one is centred under the level shot.
 void TPropForm::FitRealMapName(const std::string& real_map_name) {
@@ -192,6 +202,12 @@ void TPropForm::closeEvent(QCloseEvent* event) {
 }
 
 bool TPropForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->window() == this &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    close();
+    return true;
+  }
   if (watched == Image1 && event->type() == QEvent::MouseButtonRelease) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() == Qt::LeftButton && Image1->rect().contains(mouse->position().toPoint()))

@@ -79,6 +79,21 @@ TEST_F(PropertiesWindowTest, RefreshDirectoryAndDeleteCloseTheDialogFirst) {
   }
 }
 
+// A renamed demo stays shown under its new name, and "&Apply" writes the
+// renamed description instead of bringing back one under the old name.
+TEST_F(PropertiesWindowTest, RenamedDemoIsFollowedByTheDialog) {
+  OpenOn(Window().ListView1, "b");
+  TPropForm* dialog = Window().PropForm;
+  ASSERT_TRUE(dialog);
+  emit Window().ListView1->Model()->CaptionEdited(1, "bb");
+  EXPECT_EQ(dialog->windowTitle(), "Properties of bb");
+  dialog->Memo1->setPlainText("renamed");
+  dialog->Button3->click();
+  const std::string dir = program_dir_ + "/description/map/";
+  EXPECT_TRUE(std::filesystem::exists(dir + "bb.description"));
+  EXPECT_FALSE(std::filesystem::exists(dir + "b.description"));
+}
+
 TEST_F(PropertiesWindowTest, NothingOpensWhileAFillRuns) {
   properties_busy = true;
   OpenOn(Window().ListView1, "a");
