@@ -11,10 +11,9 @@ for archive in "$@"; do
     [[ "$name" == */ ]] && continue
     members=$((members + 1))
     # unzip reads member arguments as wildcard patterns: escape their special characters.
-    pattern=$(printf '%s' "$name" | sed 's/[][*?\\]/\\&/g')
-    ours=$("$extract" "$archive" "$name" | sha256sum)
-    theirs=$(unzip -p "$archive" "$pattern" | sha256sum)
-    if [[ "$ours" != "$theirs" ]]; then
+    pattern=$name
+    [[ "$name" == *[][*?\\]* ]] && pattern=$(printf '%s' "$name" | sed 's/[][*?\\]/\\&/g')
+    if ! cmp -s <("$extract" "$archive" "$name") <(unzip -p "$archive" "$pattern"); then
       differing=$((differing + 1))
       echo "differs: $archive: $name"
     fi
