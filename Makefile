@@ -13,11 +13,18 @@ all: build
 deps:
 	tools/install-deps.sh
 
+CONFIGURE  = cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# What running needs: the program, and the stand-in game and the sample-pak
+# maker that tools/sample-install.sh uses. The tests are built by `make test`.
+RUN_TARGETS := kinoreel-vezidir q3-standin make-sample-pak
+
 build: deps
-	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	$(CONFIGURE)
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run: deps
+	$(CONFIGURE)
+	cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
 	tools/sample-install.sh "$(BUILD)"
 	"$(BUILD)/app/kinoreel-vezidir"
 

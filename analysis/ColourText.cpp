@@ -29,8 +29,10 @@ void DrawColourCodedText(TextSurface& surface, const TextRect& rect, std::string
     return;
   }
 
+  // Each drawn character is measured once and its width added, so a long name
+  // costs time in proportion to its length.
   Rgb colour = kWhite;
-  std::string drawn;
+  int x = x0;
   std::size_t j = 0;
   while (j < text.size()) {
     // A code needs its code character and at least one character after it;
@@ -39,10 +41,10 @@ void DrawColourCodedText(TextSurface& surface, const TextRect& rect, std::string
       colour = CaretCodeColour(text[j + 1]);
       j += 2;
     }
-    const int x = x0 + surface.TextWidth(drawn);
     if (x >= rect.right) return;
-    surface.DrawText(x, rect.top, text.substr(j, 1), colour);
-    drawn.push_back(text[j]);
+    const std::string_view character = text.substr(j, 1);
+    surface.DrawText(x, rect.top, character, colour);
+    x += surface.TextWidth(character);
     ++j;
   }
 }

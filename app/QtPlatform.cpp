@@ -2,12 +2,17 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QUrl>
+#include <QVBoxLayout>
 
 #include "app/LocalText.h"
 
@@ -39,15 +44,29 @@ Answer QtMessageBoxes::Show(MessageKind kind, const std::string& text) {
   return Answer::No;
 }
 
+// The prompt (with its warnings) stands in the dialog above the folder view,
+// wrapped, where a window title would cut it off or hide it.
 std::optional<std::string> QtFolderBrowser::Browse(const std::string& prompt,
                                                    const std::string& start_dir) {
   QString start = Local(start_dir);
   if (start.isEmpty() || !QDir(start).exists())
     start = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-  const QString chosen = QFileDialog::getExistingDirectory(
-      QApplication::activeWindow(), Local(prompt), start, QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
-  if (chosen.isEmpty()) return std::nullopt;
-  return Local(QDir::cleanPath(chosen));
+  QDialog dialog(QApplication::activeWindow());
+  dialog.setWindowTitle(QApplication::applicationName());
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* label = new QLabel(MessageText(prompt), &dialog);
+  label->setWordWrap(true);
+  layout->addWidget(label);
+  // The toolkit's own folder view, held inside this dialog as a widget.
+  auto* folders = new QFileDialog(&dialog, QString(), start);
+  folders->setWindowFlags(Qt::Widget);
+  folders->setFileMode(QFileDialog::Directory);
+  folders->setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks |
+                      QFileDialog::DontUseNativeDialog);
+  layout->addWidget(folders);
+  QObject::connect(folders, &QDialog::finished, &dialog, &QDialog::done);
+  if (dialog.exec() != QDialog::Accepted || folders->selectedFiles().isEmpty()) return std::nullopt;
+  return Local(QDir::cleanPath(folders->selectedFiles().constFirst()));
 }
 
 std::optional<std::string> QtFileDialogs::Ask(const FileDialogRequest& request) {
@@ -90,6 +109,10 @@ bool QtFontRegistry::RegisterData(const std::vector<std::uint8_t>& font_data) {
 void QtFontRegistry::Unregister() {
   if (font_id_ >= 0) QFontDatabase::removeApplicationFont(font_id_);
   font_id_ = -1;
+}
+
+void QtDesktopOpener::Open(const std::string& target) {
+  QDesktopServices::openUrl(QUrl::fromUserInput(Local(target)));
 }
 
 }  // namespace kv

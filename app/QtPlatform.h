@@ -1,7 +1,8 @@
 #pragma once
 
 // The desktop services of core/Platform.h on Qt: message boxes, the folder
-// browser, the file dialogs, starting programs and the private font.
+// browser, the file dialogs, starting programs, opening documents and links,
+// and the private font.
 
 #include "core/Platform.h"
 
@@ -29,6 +30,13 @@ class QtProcessStarter : public ProcessStarter {
                      const std::string& working_dir) override;
 };
 
+// Opens through QDesktopServices: an absolute path as a local file, a text
+// with a scheme ("mailto:") as that URL, and a bare "www." address as a web page.
+class QtDesktopOpener : public DesktopOpener {
+ public:
+  void Open(const std::string& target) override;
+};
+
 class QtFontRegistry : public FontRegistry {
  public:
   bool RegisterFile(const std::string& path) override;
@@ -45,6 +53,7 @@ struct QtPlatform {
   QtFolderBrowser folders;
   QtFileDialogs files;
   QtProcessStarter processes;
+  QtDesktopOpener desktop;
   QtFontRegistry fonts;
 };
 

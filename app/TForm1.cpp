@@ -6,7 +6,7 @@
 #include <QScreen>
 
 #include "app/LocalText.h"
-#include "app/PropertiesBusy.h"
+#include "views/PropertiesBusy.h"
 #include "core/DemoListing.h"
 #include "core/GameInstall.h"
 #include "core/SettingsFile.h"
@@ -47,6 +47,8 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
   panels_[1] = MakePanel(StatusBar1);
   ConnectList(ListView1);
   ConnectList(ListView2);
+  connect(this, &TForm1::PropertiesRequested, this, &TForm1::ShowProperties);
+  connect(this, &TForm1::PropertiesCloseRequested, this, &TForm1::CloseProperties);
   BuildMainMenu();
   BuildPopupMenu2();
   BuildPopupMenu3();
@@ -87,16 +89,27 @@ void TForm1::FormCreate() {
 
 void TForm1::FormDestroy() {
   if (font_) font_->Remove();
-  const QRect frame = frameGeometry();
-  const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size()
-                                                        : QSize(width(), height());
   try {
-    SaveSettings(SettingsFilePath(paths_.program_dir), settings_,
-                 WindowBounds{frame.left(), frame.top(), width(), height()}, isMaximized(),
-                 screen.width(), screen.height());
+    SaveSettings(SettingsFilePath(paths_.program_dir), settings_, StoredBounds());
   } catch (const std::exception& error) {
     services_.messages->Show(MessageKind::Error, error.what());
   }
+}
+
+// The geometry saved at exit: the stored one when the window never showed
+// (its placement is no choice of the user's), else the normal (restored)
+// bounds, so a maximised window comes back at its normal size rather than as
+// the screen plus its frame. The position is the frame's top left corner.
+WindowBounds TForm1::StoredBounds() const {
+  if (!shown_) return {settings_.left, settings_.top, settings_.width, settings_.height};
+  const QRect normal = normalGeometry();
+  const QPoint frame = geometry().topLeft() - frameGeometry().topLeft();
+  return {normal.left() - frame.x(), normal.top() - frame.y(), normal.width(), normal.height()};
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  shown_ = true;
 }
 
 // The window takes the stored size, centred on the whole desktop, never

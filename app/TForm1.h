@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
 #include <memory>
 
 #include "app/DemoListModel.h"
@@ -12,11 +13,15 @@
 #include "core/PlayListCommands.h"
 #include "core/PrivateFont.h"
 #include "core/Settings.h"
+#include "views/PropertiesHost.h"
+#include "views/TPropForm.h"
 
 class QAction;
 class QMenu;
 
 namespace kv {
+
+class TFormAbout;
 
 // What the main window needs from the desktop. The program passes the Qt
 // services; tests pass fakes.
@@ -28,6 +33,7 @@ struct WindowServices {
   FontRegistry* fonts = nullptr;
   AudioOutput* audio = nullptr;  // where sounds and music of the game's archives play
   std::string program_dir;       // the executable's folder, no trailing '/'
+  DesktopOpener* desktop = nullptr;  // opens the read-me and the about box's links
   // Where start-up looks for game installations; none: only the configured one.
   std::optional<GamePlaces> game_places;
 };
@@ -35,7 +41,7 @@ struct WindowServices {
 // The main window: the demo list (left), the play list (right), the status
 // bar, the main menu and the two pop-up menus. Creating it runs the start-up
 // sequence, destroying it the shutdown sequence.
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, public PropertiesHost {
   Q_OBJECT
  public:
   explicit TForm1(WindowServices services, QWidget* parent = nullptr);
@@ -48,16 +54,21 @@ class TForm1 : public QMainWindow {
   void RefreshDemoList();
 
   // Turns the lists' drag start on or off (off while a properties dialog is open).
-  void SetAutoDrag(bool on);
+  void SetAutoDrag(bool on) override;
 
-  const Settings& CurrentSettings() const { return settings_; }
-  const GamePaths& Paths() const { return paths_; }
+  const Settings& CurrentSettings() const override { return settings_; }
+  const GamePaths& Paths() const override { return paths_; }
   // Pictures and sounds of the game's archives, under the current options.
-  AssetLoader& Assets() { return assets_; }
+  AssetLoader& Assets() override { return assets_; }
+  MessageBoxes& Messages() override { return *services_.messages; }
+  std::optional<DemoEntry> FirstSelectedEntry(ListKind list) const override;
+  void MoveToOtherList(ListKind from, const std::string& demo_name) override;
+  void PropertiesClosed() override { PropForm = nullptr; }
   QString StatusText(int panel) const;
 
   DemoListView* ListView1 = nullptr;  // the demo list
   DemoListView* ListView2 = nullptr;  // the play list
+  QPointer<TPropForm> PropForm;       // the open properties dialog, if any
 
  signals:
   // The one call point of the properties dialog, never while properties_busy
@@ -71,12 +82,14 @@ class TForm1 : public QMainWindow {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   // Start-up and shutdown.
   void FormCreate();
   void FormDestroy();
   void PlaceWindow();
+  WindowBounds StoredBounds() const;
   void InstallPrivateFont();
   void FormResize();
   void BeginRelist();
@@ -105,6 +118,9 @@ class TForm1 : public QMainWindow {
   void ListChanged();
   void SelectionChanged(ListKind list, const QItemSelection& selected);
   void OpenProperties(ListKind list);
+  void ShowProperties(ListKind list, bool refill);
+  void FillPropertiesWithFade(ListKind list);
+  void CloseProperties();
   void ListDropped(ListKind target, ListKind source, std::optional<std::size_t> target_row);
   void MoveToPlayListBefore(std::optional<std::size_t> before_row);
   void ListView1Edited(int row, const std::string& name);
@@ -132,6 +148,8 @@ class TForm1 : public QMainWindow {
   void Remove1Click();
   void SelectAll2Click();
   void Properties2Click();
+  void howtouse1Click();
+  void about1Click();
 
   WindowServices services_;
   Settings settings_;
@@ -139,6 +157,7 @@ class TForm1 : public QMainWindow {
   AssetLoader assets_;
   bool game_found_ = true;
   std::vector<GameInstall> detected_games_;
+  bool shown_ = false;  // the window has been shown at least once
   std::unique_ptr<PrivateFont> font_;
   std::unique_ptr<PlayListCommands> commands_;
   bool restoring_selection_ = false;
@@ -151,6 +170,7 @@ class TForm1 : public QMainWindow {
   QMenu* Game1 = nullptr;
   QMenu* PopupMenu2 = nullptr;
   QMenu* PopupMenu3 = nullptr;
+  QPointer<TFormAbout> FormAbout;  // the open about box, cleared when it goes
 };
 
 }  // namespace kv

@@ -3,9 +3,11 @@
 #include <QAction>
 
 #include "app/LocalText.h"
+#include "core/AboutText.h"
 #include "core/DemoFiles.h"
 #include "core/GameInstall.h"
 #include "core/MenuRules.h"
+#include "views/TFormAbout.h"
 
 namespace kv {
 
@@ -56,14 +58,18 @@ void TForm1::nohints1Click() {
   ApplyHints();
 }
 
+// The properties dialog, which stays on top, closes before the folder
+// browser or the question can open beneath it.
 void TForm1::SetDemoDirectorybaseq3demosisactive1Click() {
+  CloseProperties();
   if (!SetDemoDirectory(*services_.folders, settings_)) return;
   RefreshDemoList();
   setWindowTitle(Local(MainWindowCaption(settings_.demos_dir)));
 }
 
 void TForm1::Delete1Click() {
-  if (DeleteSelectedDemos(*services_.messages, settings_.q3a_dir, demo_model_->Entries(),
+  CloseProperties();
+  if (DeleteSelectedDemos(*services_.messages, settings_.demos_dir, demo_model_->Entries(),
                           ListView1->SelectedRows()))
     RefreshDemoList();
 }
@@ -75,5 +81,14 @@ void TForm1::SelectAll2Click() { ListView2->SelectAll(); }
 void TForm1::RefreshList1Click() { RefreshDemoList(); }
 void TForm1::properties1Click() { OpenProperties(ListKind::DemoList); }
 void TForm1::Properties2Click() { OpenProperties(ListKind::PlayList); }
+
+void TForm1::howtouse1Click() { services_.desktop->Open(ReadMePath(paths_.program_dir)); }
+
+// One about box at a time; it is modal, so the window takes no input meanwhile.
+void TForm1::about1Click() {
+  if (FormAbout) return;
+  FormAbout = new TFormAbout(settings_, paths_, assets_, *services_.desktop, this);
+  FormAbout->show();
+}
 
 }  // namespace kv

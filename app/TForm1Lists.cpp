@@ -1,7 +1,7 @@
 #include "app/TForm1.h"
 
 #include "app/LocalText.h"
-#include "app/PropertiesBusy.h"
+#include "views/PropertiesBusy.h"
 #include "core/DemoFiles.h"
 #include "core/DemoListing.h"
 
@@ -96,7 +96,7 @@ void TForm1::ListView1Edited(int row, const std::string& name) {
   const DemoList& demos = demo_model_->Entries();
   if (row < 0 || std::size_t(row) >= demos.size()) return;
   // A failed rename leaves the caption as it was; nothing is reported.
-  if (RenameDemo(settings_.q3a_dir, paths_.map_description_dir, demos[std::size_t(row)].demo_name, name))
+  if (RenameDemo(settings_.demos_dir, paths_.map_description_dir, demos[std::size_t(row)].demo_name, name))
     demo_model_->RenameSorted(row, name);
 }
 

@@ -70,10 +70,8 @@ void TForm1::BuildMainMenu() {
 
   QMenu* help = menuBar()->addMenu("&?");
   help->setObjectName("about1");
-  // The read-me and the about box belong to their own windows, which connect
-  // to these items.
-  AddItem(help, "howtouse1", "&Read me", {}, nullptr);
-  AddItem(help, "About2", "&About", {}, nullptr);
+  AddItem(help, "howtouse1", "&Read me", {}, &TForm1::howtouse1Click);
+  AddItem(help, "About2", "&About", {}, &TForm1::about1Click);
 }
 
 void TForm1::AddViewItems(QMenu* menu, DemoListView* list, const char* const names[4]) {

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
   kv::WindowServices services{&platform.messages, &platform.folders, &platform.files,
                               &platform.processes, &platform.fonts, &audio,
                               kv::Local(QCoreApplication::applicationDirPath()),
-                              kv::SystemGamePlaces()};
+                              &platform.desktop, kv::SystemGamePlaces()};
   kv::TForm1 window(std::move(services));
   // A failed game check ends the program before its event loop runs; the
   // window's destruction still saves the settings.

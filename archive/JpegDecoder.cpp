@@ -30,6 +30,15 @@ void ExitWithError(j_common_ptr info) {
 // Warnings about damaged data are not errors: libjpeg carries on with what it has.
 void IgnoreMessage(j_common_ptr) {}
 
+// Called by libjpeg as it reads the picture's scans: past the limit, give up.
+void LimitScans(j_common_ptr info) {
+  const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+  if (decompress->input_scan_number <= kMaxJpegScans) return;
+  auto* errors = reinterpret_cast<ErrorManager*>(info->err);
+  std::snprintf(errors->message, sizeof errors->message, "the picture has more than %d scans", kMaxJpegScans);
+  std::longjmp(errors->return_point, 1);
+}
+
 // Pixels as 32-bit 0xAARRGGBB values in memory order of this machine.
 constexpr J_COLOR_SPACE kNativeArgb =
     std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
@@ -41,11 +50,14 @@ bool Decode(std::span<const std::uint8_t> data, ErrorManager& errors, Picture& p
   info.err = jpeg_std_error(&errors.base);
   errors.base.error_exit = ExitWithError;
   errors.base.output_message = IgnoreMessage;
+  jpeg_progress_mgr progress{};
+  progress.progress_monitor = LimitScans;
   if (setjmp(errors.return_point)) {
     jpeg_destroy_decompress(&info);
     return false;
   }
   jpeg_create_decompress(&info);
+  info.progress = &progress;
   jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
   jpeg_read_header(&info, TRUE);
   if (info.jpeg_color_space != JCS_GRAYSCALE && info.jpeg_color_space != JCS_YCbCr &&

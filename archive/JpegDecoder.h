@@ -10,6 +10,11 @@
 
 namespace kv {
 
+// Progressive pictures are refused beyond this many scans: every scan is
+// decoded over the whole picture. Encoders write about ten (libjpeg's standard
+// progression has 10 for colour, 6 for grey).
+inline constexpr int kMaxJpegScans = 100;
+
 // Throws std::runtime_error with libjpeg's reason for anything it cannot read.
 Picture DecodeJpeg(std::span<const std::uint8_t> data);
 

@@ -2,13 +2,41 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 
 namespace kv {
 namespace {
 
 constexpr int kChannel = 0;  // one sound at a time
+
+// Sends everything written to the standard error stream to /dev/null for as
+// long as it lives: the sound libraries report every device they fail to open
+// there (ALSA alone gives eight lines on a machine without a sound card).
+class QuietStandardError {
+ public:
+  QuietStandardError() {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStandardError() {
+    std::fflush(stderr);
+    if (saved_ < 0) return;
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_ = -1;
+};
 
 bool OpenDevice() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
@@ -26,11 +54,19 @@ SdlAudioOutput::SdlAudioOutput() {
   // SDL would otherwise turn SIGINT and SIGTERM into quit events that nobody
   // reads, and the program could no longer be ended by them.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  open_ = OpenDevice();
-  if (!open_) {
-    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    open_ = OpenDevice();
+  bool real_device = false;
+  {
+    const QuietStandardError quiet;
+    real_device = OpenDevice();
+    open_ = real_device;
+    if (!open_) {
+      SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+      open_ = OpenDevice();
+      // The choice holds for this output only; a later one tries the devices again.
+      SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    }
   }
+  if (!real_device) std::fputs("No sound device found: sounds and music stay silent.\n", stderr);
 }
 
 SdlAudioOutput::~SdlAudioOutput() {

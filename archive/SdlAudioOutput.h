@@ -3,6 +3,8 @@
 // The audio player on SDL2_mixer. SDL_mixer is process-wide, so a program makes
 // one of these. Where no sound device can be opened (a machine without sound),
 // SDL's dummy driver takes its place: everything behaves the same, silently.
+// The sound libraries' reports of the devices they tried stay unprinted; one
+// line on the standard error stream says when no device was found.
 
 #include <string>
 

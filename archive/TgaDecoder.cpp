@@ -70,18 +70,19 @@ class ByteReader {
 std::uint32_t Expand5(std::uint32_t v) { return (v << 3) | (v >> 2); }
 
 // A colour stored little-endian as B, G, R (and A) in 15, 16, 24 or 32 bits.
-std::uint32_t ColourValue(const std::uint8_t* p, int bits, bool top_bit_is_alpha) {
+// Its alpha counts only when the header declares alpha bits.
+std::uint32_t ColourValue(const std::uint8_t* p, int bits, bool has_alpha) {
   switch (bits) {
     case 15:
     case 16: {
       const std::uint32_t v = ReadU16(p);
-      const std::uint32_t alpha = (bits == 16 && top_bit_is_alpha && !(v & 0x8000)) ? 0 : 255;
+      const std::uint32_t alpha = (bits == 16 && has_alpha && !(v & 0x8000)) ? 0 : 255;
       return Argb(alpha, Expand5((v >> 10) & 31), Expand5((v >> 5) & 31), Expand5(v & 31));
     }
     case 24:
       return Argb(255, p[2], p[1], p[0]);
     default:
-      return Argb(p[3], p[2], p[1], p[0]);
+      return Argb(has_alpha ? p[3] : 255, p[2], p[1], p[0]);
   }
 }
 

@@ -6,8 +6,9 @@
 // colour-map entries, 15/16/24/32-bit true colour, 8-bit grey and 16-bit grey
 // with alpha; either vertical origin, left-to-right or right-to-left rows.
 //
-// Alpha: 32-bit pixels keep their alpha byte; 16-bit colours take the top bit as
-// alpha only when the header announces an attribute bit; all else is opaque.
+// Alpha: only when the header announces attribute (alpha) bits do 32-bit colours
+// keep their alpha byte and 16-bit colours take their top bit as alpha; 16-bit
+// grey keeps its alpha byte; all else is opaque.
 
 #include <cstdint>
 #include <span>

@@ -51,6 +51,8 @@ class Unshrinker {
       if (stream_.abort_requested) return kUnzipAborted;
       int code;
       if (!ReadCode(code)) break;
+      // Bits taken from a block served again: the header claimed more data than there is.
+      if (stream_.input_exhausted) return kUnzipInputError;
       if (code == kEscapeCode) {
         const int result = Control();
         if (result < 0) break;  // the bit budget ended inside the sequence
@@ -79,6 +81,7 @@ class Unshrinker {
   int Control() {
     int command;
     if (!ReadCode(command)) return -1;
+    if (stream_.input_exhausted) return kUnzipInputError;
     if (command == 1) {
       if (width_ == kMaxWidth) return kUnzipBadData;
       ++width_;

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <span>
 #include <vector>
 
 #include "archive/ArchiveFile.h"
-#include "archive/CheckedMath.h"
 #include "archive/Crc32.h"
 #include "archive/ExtractionStream.h"
 #include "archive/Inflate.h"
@@ -17,7 +17,6 @@
 
 namespace kv {
 
-using archive_detail::CheckedAdd;
 using archive_detail::FilePtr;
 using archive_detail::HasSignature;
 using archive_detail::ReadU16;
@@ -91,8 +90,8 @@ class Extraction {
       [this](std::uint8_t* block, std::int32_t size) { return ReadBlock(block, size); },
       [this](const std::uint8_t* data, std::int32_t size) { return TakePiece(data, size); }};
 
-  std::int32_t input_read_ = 0;
-  std::int32_t input_limit_ = 0;  // no block is read once more than this was read
+  std::int64_t input_read_ = 0;
+  std::int64_t input_limit_ = 0;  // no block is read once more than this was read
   std::uint16_t last_percentage_ = 0;
   std::uint32_t crc_ = 0;  // CRC-32 of the output so far
 };
@@ -113,22 +112,24 @@ int Extraction::Run(const std::string& archive_path, std::int32_t header_offset)
   std::uint32_t expected_crc = ReadU32(header + 14);
   std::int32_t compressed_size = static_cast<std::int32_t>(ReadU32(header + 18));
   std::int32_t uncompressed_size = static_cast<std::int32_t>(ReadU32(header + 22));
-  const std::int32_t data_start =
-      CheckedAdd(CheckedAdd(header_offset, kLocalHeaderSize), ReadU16(header + 26) + ReadU16(header + 28));
+  // Worked out in 64 bits: a header just below 2 GiB may have its data above.
+  const std::int64_t data_start =
+      std::int64_t{header_offset} + kLocalHeaderSize + ReadU16(header + 26) + ReadU16(header + 28);
   const bool sizes_in_descriptor = (flags & kFlagDescriptor) != 0 && method != 0 && compressed_size == 0;
   if (sizes_in_descriptor) {
     compressed_size = kSizeUnknown;
     uncompressed_size = kSizeUnknown;
   }
 
-  // Shrunk data ends by its compressed size, so it cannot do without it.
-  if (!IsKnownMethod(method) || (method == 1 && sizes_in_descriptor)) return kUnzipUnsupported;
+  if (!IsKnownMethod(method)) return kUnzipUnsupported;
   if ((flags & kFlagEncrypted) != 0) return kUnzipEncrypted;
+  // Shrunk data ends by its compressed size, so it cannot do without it.
+  if (method == 1 && sizes_in_descriptor) return kUnzipUnsupported;
 
   stream_.compressed_size = compressed_size;
   stream_.uncompressed_size = uncompressed_size;
   stream_.flags = flags;
-  input_limit_ = CheckedAdd(compressed_size, 2);
+  input_limit_ = std::int64_t{compressed_size} + 2;
   if (fseeko(file_.get(), data_start, SEEK_SET) != 0) return kUnzipBadData;
   stream_.input_exhausted = false;
   stream_.RestartInput();
@@ -190,7 +191,9 @@ int Extraction::CopyStored() {
 }
 
 // The descriptor follows the data: a signature, skipped unread, then the CRC-32.
+// It may lie past the input limit, which holds for the data only.
 std::uint32_t Extraction::ReadDescriptorCrc(std::uint16_t method) {
+  input_limit_ = std::numeric_limits<std::int64_t>::max();
   if (method == 0) {
     stream_.RestartInput();  // continue from the archive position behind the copied data
   } else {
@@ -208,7 +211,7 @@ std::int32_t Extraction::ReadBlock(std::uint8_t* block, std::int32_t size) {
   ProcessEvents();
   UpdateProgress();
   const std::size_t got = std::fread(block, 1, static_cast<std::size_t>(size), file_.get());
-  input_read_ = CheckedAdd(input_read_, static_cast<std::int32_t>(got));
+  input_read_ += static_cast<std::int64_t>(got);
   return static_cast<std::int32_t>(got);
 }
 

@@ -1,117 +1,175 @@
-// Extraction of a 2 MB text member, shrunk and imploded, with UnzipToMemory in
-// process, beside Info-ZIP's `unzip -p` of the same member as a whole process
-// (its output sent to /dev/null). Ours must not be slower than the peer.
+// The older methods (shrunk, imploded, reduced) as a user's system meets them:
+// a whole process that takes one member out of an archive whose members lie in
+// a tree of folders, ours (tools/extract, kv-extract) against Info-ZIP's
+// `unzip -p` (output to /dev/null for both), on a text member and a binary one
+// of 2.4 MB each. Info-ZIP cannot read reduced members; those are held against
+// our own earlier figure. Ratios are medians of paired runs' CPU times.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
-#include "archive/Unzip.h"
+#include "archive/ArchiveMember.h"
+#include "bench/archive_bench_ratio.h"
 #include "tests/archive/LegacyStreamWriters.h"
 #include "tests/archive/ZipWriter.h"
 
-extern char** environ;
-
 namespace {
 
-constexpr std::size_t kMemberSize = 2 * 1024 * 1024;
-const char* const kMemberName = "MAPS.TXT";
+using kv::test::Bytes;
 
-const kv::test::Bytes& Text() {
-  static const kv::test::Bytes text = kv::test::SampleText(kMemberSize, 42);
-  return text;
+constexpr std::size_t kMemberSize = 2400 * 1024;
+constexpr const char* kTextMember = "scripts/base/gothic_trim.shader";
+constexpr const char* kBinaryMember = "textures/gothic_block/blocks18_c.tga";
+constexpr double kGoal = 0.6;
+// Whole-process CPU milliseconds of reduced members (factor 4) before this
+// engine's decoders were reworked, measured with this benchmark on the same
+// machine kind: the reference for reduced members.
+constexpr double kEarlierReducedTextMs = 39.5;
+constexpr double kEarlierReducedBinaryMs = 37.3;
+
+// Shader-like text with numbers, as in the game's scripts.
+Bytes ShaderText() {
+  static const char* const kWords[] = {"textures/gothic_trim/", "{\n", "\tmap ", "$lightmap\n", "\tblendFunc ",
+                                       "GL_DST_COLOR GL_ZERO\n", "\trgbGen identity\n", "}\n", "\ttcMod scroll ",
+                                       "surfaceparm nomarks\n", "q3map_surfacelight ", "\tdepthWrite\n"};
+  std::mt19937 random(7);
+  std::string text;
+  while (text.size() < kMemberSize) {
+    text += kWords[random() % std::size(kWords)];
+    if (random() % 3 == 0) text += std::to_string(random() % 10000) + ' ';
+  }
+  text.resize(kMemberSize);
+  return Bytes(text.begin(), text.end());
 }
 
-// A one-member archive in /tmp, removed at exit.
-class TempArchive {
- public:
-  TempArchive(const std::string& name, std::uint16_t method, std::uint16_t flags, const kv::test::Bytes& payload)
-      : path_("/tmp/bench_legacy_" + std::to_string(getpid()) + "_" + name + ".zip") {
-    kv::test::ZipMember member;
-    member.name = kMemberName;
-    member.data.assign(Text().begin(), Text().end());
-    member.method = method;
-    member.flags = flags;
-    member.payload = std::string(payload.begin(), payload.end());
-    kv::test::ZipWriter().Add(std::move(member)).WriteTo(path_);
+// A 24-bit TGA-like picture: smooth gradients with grain, as textures are.
+Bytes PictureBytes() {
+  Bytes bytes(kMemberSize);
+  std::mt19937 random(11);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const std::size_t pixel = i / 3;
+    const std::size_t x = pixel % 1024;
+    const std::size_t y = pixel / 1024;
+    const unsigned base = i % 3 == 0 ? x / 5 : i % 3 == 1 ? y / 4 : (x + y) / 9;
+    bytes[i] = static_cast<std::uint8_t>(base + random() % 6);
   }
-  ~TempArchive() { unlink(path_.c_str()); }
-  TempArchive(const TempArchive&) = delete;
-  TempArchive& operator=(const TempArchive&) = delete;
-  const std::string& path() const { return path_; }
+  return bytes;
+}
 
- private:
-  std::string path_;
+kv::test::ZipMember Member(const char* name, const Bytes& data, std::uint16_t method) {
+  kv::test::ZipMember m;
+  m.name = name;
+  m.data.assign(data.begin(), data.end());
+  m.method = method;
+  if (method == 1) {
+    m.payload = [&] { const Bytes p = kv::test::Shrink(data); return std::string(p.begin(), p.end()); }();
+  } else if (method == 6) {
+    const kv::test::ImplodeOptions options{.large_dictionary = true, .literal_tree = true};
+    m.flags = kv::test::ImplodeFlags(options);
+    const Bytes p = kv::test::Implode(data, options);
+    m.payload = std::string(p.begin(), p.end());
+  } else {
+    kv::test::ReduceInner inner(method - 1);
+    inner.Literals(data);
+    std::array<Bytes, 256> followers;
+    for (auto& set : followers) set = {'e', ' ', 't', '\n', 'a', 0, 1, 2, 3};
+    const Bytes p = kv::test::ReduceOuter(inner.bytes(), followers);
+    m.payload = std::string(p.begin(), p.end());
+  }
+  return m;
+}
+
+// One archive per method: small members in a tree of folders around the two measured ones.
+struct Fixture {
+  std::string dir = (std::filesystem::temp_directory_path() / ("kv-bench-legacy-" + std::to_string(getpid()))).string();
+  std::string extract_tool = (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() /
+                              "tools/extract/kv-extract").string();
+
+  Fixture() {
+    std::filesystem::create_directories(dir);
+    const Bytes text = ShaderText();
+    const Bytes picture = PictureBytes();
+    for (const std::uint16_t method : {1, 5, 6}) {
+      kv::test::ZipWriter zip;
+      for (int i = 0; i < 120; ++i) {
+        char name[96];
+        std::snprintf(name, sizeof name, "models/players/model%02d/%s%d", i / 6,
+                      i % 2 == 0 ? "head_default.skin" : "animation.cfg", i);
+        zip.Add({.name = name, .data = std::string(40 + i, static_cast<char>('a' + i % 26))});
+      }
+      zip.Add(Member(kTextMember, text, method));
+      zip.Add({.name = "sound/world/hum.wav", .data = std::string(5000, '\x80')});
+      zip.Add(Member(kBinaryMember, picture, method));
+      zip.WriteTo(Archive(method));
+    }
+  }
+  ~Fixture() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
+  std::string Archive(int method) const { return dir + "/method" + std::to_string(method) + ".pk3"; }
 };
 
-const std::string& ShrunkArchive() {
-  static const TempArchive archive("shrunk", 1, 0, kv::test::Shrink(Text()));
-  return archive.path();
+const Fixture& Data() {
+  static const Fixture fixture;
+  return fixture;
 }
 
-const std::string& ImplodedArchive() {
-  static const kv::test::ImplodeOptions options{.large_dictionary = true, .literal_tree = true};
-  static const TempArchive archive("imploded", 6, kv::test::ImplodeFlags(options), kv::test::Implode(Text(), options));
-  return archive.path();
+double Ours(int method, const char* member) {
+  return kv::bench::ProcessCpu({Data().extract_tool, Data().Archive(method), member});
 }
 
-void Ours(benchmark::State& state, const std::string& archive) {
-  std::vector<std::uint8_t> destination(kMemberSize);
+double InfoZip(int method, const char* member) {
+  return kv::bench::ProcessCpu({"unzip", "-p", Data().Archive(method), member});
+}
+
+void AgainstInfoZip(benchmark::State& state, int method, const char* member) {
+  kv::bench::RunPaired(state, [=] { return Ours(method, member); }, [=] { return InfoZip(method, member); }, kGoal);
+}
+
+void AgainstEarlierFigure(benchmark::State& state, const char* member, double earlier_ms) {
+  kv::bench::RunPaired(state, [=] { return Ours(5, member); }, [=] { return earlier_ms / 1e3; }, kGoal);
+}
+
+void BM_ShrunkTextProcessVsUnzip(benchmark::State& state) { AgainstInfoZip(state, 1, kTextMember); }
+void BM_ShrunkBinaryProcessVsUnzip(benchmark::State& state) { AgainstInfoZip(state, 1, kBinaryMember); }
+void BM_ImplodedTextProcessVsUnzip(benchmark::State& state) { AgainstInfoZip(state, 6, kTextMember); }
+void BM_ImplodedBinaryProcessVsUnzip(benchmark::State& state) { AgainstInfoZip(state, 6, kBinaryMember); }
+void BM_ReducedTextProcessVsEarlier(benchmark::State& state) {
+  AgainstEarlierFigure(state, kTextMember, kEarlierReducedTextMs);
+}
+void BM_ReducedBinaryProcessVsEarlier(benchmark::State& state) {
+  AgainstEarlierFigure(state, kBinaryMember, kEarlierReducedBinaryMs);
+}
+
+BENCHMARK(BM_ShrunkTextProcessVsUnzip)->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShrunkBinaryProcessVsUnzip)->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImplodedTextProcessVsUnzip)->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImplodedBinaryProcessVsUnzip)->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReducedTextProcessVsEarlier)->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReducedBinaryProcessVsEarlier)->Iterations(15)->Unit(benchmark::kMillisecond);
+
+// The text member in process, for profiling a decoder alone (callgrind, perf).
+void BM_TextInProcess(benchmark::State& state) {
+  const int method = static_cast<int>(state.range(0));
+  std::string member = kTextMember;
+  for (char& c : member) c = c == '/' ? '\\' : c;
   for (auto _ : state) {
-    std::int32_t written = static_cast<std::int32_t>(destination.size());
-    const int result = kv::UnzipToMemory(archive, destination.data(), written, 0, nullptr, 0);
-    if (result != kv::kUnzipOk || written != static_cast<std::int32_t>(kMemberSize)) {
+    if (!kv::ExtractArchiveMember(Data().Archive(method), member)) {
       state.SkipWithError("extraction failed");
       break;
     }
-    benchmark::DoNotOptimize(destination.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kMemberSize));
 }
-
-// One run of `unzip -p archive member > /dev/null`.
-bool RunInfoZip(const std::string& archive) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  std::string program = "unzip";
-  std::string option = "-p";
-  std::string path = archive;
-  std::string member = kMemberName;
-  char* argv[] = {program.data(), option.data(), path.data(), member.data(), nullptr};
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, "unzip", &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return false;
-  int status = 0;
-  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-void InfoZip(benchmark::State& state, const std::string& archive) {
-  for (auto _ : state) {
-    if (!RunInfoZip(archive)) {
-      state.SkipWithError("unzip -p failed or is not installed");
-      break;
-    }
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kMemberSize));
-}
-
-void BM_ShrunkOurs(benchmark::State& state) { Ours(state, ShrunkArchive()); }
-void BM_ShrunkInfoZipProcess(benchmark::State& state) { InfoZip(state, ShrunkArchive()); }
-void BM_ImplodedOurs(benchmark::State& state) { Ours(state, ImplodedArchive()); }
-void BM_ImplodedInfoZipProcess(benchmark::State& state) { InfoZip(state, ImplodedArchive()); }
-
-BENCHMARK(BM_ShrunkOurs)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ShrunkInfoZipProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ImplodedOurs)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ImplodedInfoZipProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TextInProcess)->Arg(1)->Arg(5)->Arg(6)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -70,7 +70,7 @@ class GameWithDemos {
     old_cwd_ = std::filesystem::current_path();
     std::filesystem::current_path(root_);
     window_ = std::make_unique<TForm1>(
-        WindowServices{&quiet_, &quiet_, &quiet_, &quiet_, &quiet_, &quiet_, root_ + "/program", {}});
+        WindowServices{&quiet_, &quiet_, &quiet_, &quiet_, &quiet_, &quiet_, root_ + "/program", nullptr, {}});
     window_->show();
   }
   ~GameWithDemos() {

@@ -8,7 +8,6 @@
 #include <cstdio>
 
 #include "core/DemoListing.h"
-#include "core/GameInstall.h"
 
 namespace kv {
 namespace {
@@ -31,21 +30,20 @@ bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-std::string DeleteQuestion(std::size_t count, const std::string& q3a_dir) {
+std::string DeleteQuestion(std::size_t count, const std::string& demos_dir) {
   return "Really delete the " + std::to_string(count) + " selected file(s) from" + "\r\n" +
-         GameDemoDir(q3a_dir) + " ?";
+         demos_dir + " ?";
 }
 
-bool DeleteSelectedDemos(MessageBoxes& boxes, const std::string& q3a_dir,
+bool DeleteSelectedDemos(MessageBoxes& boxes, const std::string& demos_dir,
                          std::span<const DemoEntry> demo_list,
                          std::span<const std::size_t> selected_rows) {
-  if (boxes.Show(MessageKind::Confirmation, DeleteQuestion(selected_rows.size(), q3a_dir)) !=
+  if (boxes.Show(MessageKind::Confirmation, DeleteQuestion(selected_rows.size(), demos_dir)) !=
       Answer::Yes) {
     return false;
   }
-  const std::string dir = GameDemoDir(q3a_dir);
   for (const std::size_t row : selected_rows) {
-    if (row < demo_list.size()) ::unlink(DemoFilePath(dir, demo_list[row].demo_name).c_str());
+    if (row < demo_list.size()) ::unlink(DemoFilePath(demos_dir, demo_list[row].demo_name).c_str());
   }
   return true;
 }
@@ -55,11 +53,10 @@ bool IsValidDemoName(const std::string& name) {
          name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
-bool RenameDemo(const std::string& q3a_dir, const std::string& map_description_dir,
+bool RenameDemo(const std::string& demos_dir, const std::string& map_description_dir,
                 const std::string& old_name, const std::string& new_name) {
   if (!IsValidDemoName(new_name)) return false;
-  const std::string dir = GameDemoDir(q3a_dir);
-  if (!RenameWithoutReplacing(DemoFilePath(dir, old_name), DemoFilePath(dir, new_name))) {
+  if (!RenameWithoutReplacing(DemoFilePath(demos_dir, old_name), DemoFilePath(demos_dir, new_name))) {
     return false;
   }
   // The description follows when there is one and its new name is free.

@@ -1,9 +1,8 @@
 #pragma once
 
-// Deleting and renaming demos in the game's own demo folder, and pointing the
-// demo list at another folder. Deleting and renaming act on the game's folder
-// whatever folder the demo list shows, since that is where the game plays
-// demos from.
+// Deleting and renaming demos, and pointing the demo list at another folder.
+// Deleting and renaming act on the files the demo list shows, in demos_dir,
+// never on other files of the same name elsewhere.
 
 #include <cstddef>
 #include <span>
@@ -15,14 +14,15 @@
 
 namespace kv {
 
-// The question asked before deleting `count` demos; the line break is CR LF.
-std::string DeleteQuestion(std::size_t count, const std::string& q3a_dir);
+// The question asked before deleting `count` demos of demos_dir; the line
+// break is CR LF.
+std::string DeleteQuestion(std::size_t count, const std::string& demos_dir);
 
 // Asks the delete question for the selected demo-list entries and, on Yes,
-// deletes their files in the game's demo folder. A file that cannot be deleted
-// is passed over. True when the user said Yes: the window then rebuilds the
-// lists. On any other answer nothing changes.
-bool DeleteSelectedDemos(MessageBoxes& boxes, const std::string& q3a_dir,
+// deletes their files in demos_dir. A file that cannot be deleted is passed
+// over. True when the user said Yes: the window then rebuilds the lists. On
+// any other answer nothing changes.
+bool DeleteSelectedDemos(MessageBoxes& boxes, const std::string& demos_dir,
                          std::span<const DemoEntry> demo_list,
                          std::span<const std::size_t> selected_rows);
 
@@ -30,13 +30,13 @@ bool DeleteSelectedDemos(MessageBoxes& boxes, const std::string& q3a_dir,
 // ".", "..", or holding "/", "\" or a zero byte.
 bool IsValidDemoName(const std::string& name);
 
-// Renames the game's demo file `old_name` to `new_name` and, when it worked,
+// Renames the demo file `old_name` of demos_dir to `new_name` and, when it worked,
 // the demo's description file in `map_description_dir` along with it. False,
 // with nothing changed, when the new name is invalid, a file of that name
 // exists already or the rename fails. A description that cannot follow (none
 // there, or the new name taken) stays as it is; an existing description is
 // never overwritten.
-bool RenameDemo(const std::string& q3a_dir, const std::string& map_description_dir,
+bool RenameDemo(const std::string& demos_dir, const std::string& map_description_dir,
                 const std::string& old_name, const std::string& new_name);
 
 // The folder browser's prompt of "Set Demo Directory".

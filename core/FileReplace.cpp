@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -17,13 +16,11 @@ namespace {
   throw std::runtime_error("Cannot write file " + path + " (" + std::strerror(error) + ")");
 }
 
-// The file that a write to path really replaces: the end of a symbolic link.
-std::string ResolvedTarget(const std::string& path) {
-  struct stat link_status {};
-  if (::lstat(path.c_str(), &link_status) != 0 || !S_ISLNK(link_status.st_mode)) return path;
-  char resolved[PATH_MAX];
-  if (::realpath(path.c_str(), resolved) == nullptr) return path;
-  return resolved;
+// A file the user may not write: the permissions refuse it, or it has no
+// write permission for anyone (which the superuser would otherwise ignore).
+bool IsReadOnly(const std::string& path, const struct stat& status) {
+  if ((status.st_mode & 0222) == 0) return true;
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
 }
 
 mode_t ModeForNewFile() {
@@ -47,15 +44,16 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 void ReplaceFileWhole(const std::string& path, std::string_view bytes) {
-  const std::string target = ResolvedTarget(path);
-  const std::size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
   if (base.empty()) ThrowCannotWrite(path, EISDIR);
 
+  // lstat: a symbolic link is judged, and replaced, as itself.
   struct stat old_status {};
-  const mode_t mode =
-      ::stat(target.c_str(), &old_status) == 0 ? (old_status.st_mode & 07777) : ModeForNewFile();
+  const bool old_file = ::lstat(path.c_str(), &old_status) == 0 && S_ISREG(old_status.st_mode);
+  if (old_file && IsReadOnly(path, old_status)) ThrowCannotWrite(path, EACCES);
+  const mode_t mode = old_file ? (old_status.st_mode & 07777) : ModeForNewFile();
 
   std::string temp = folder + "." + base + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());
@@ -68,7 +66,7 @@ void ReplaceFileWhole(const std::string& path, std::string_view bytes) {
     ::unlink(temp.c_str());
     ThrowCannotWrite(path, error);
   }
-  if (::rename(temp.c_str(), target.c_str()) != 0) {
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
     const int error = errno;
     ::unlink(temp.c_str());
     ThrowCannotWrite(path, error);

@@ -59,6 +59,14 @@ class ProcessStarter {
                              const std::string& working_dir) = 0;
 };
 
+class DesktopOpener {
+ public:
+  virtual ~DesktopOpener() = default;
+  // Hands a document path, a mail link or a web address to the program the
+  // desktop associates with it; what that program does is not examined.
+  virtual void Open(const std::string& target) = 0;
+};
+
 class FontRegistry {
  public:
   virtual ~FontRegistry() = default;

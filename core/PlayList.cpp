@@ -1,23 +1,38 @@
 #include "core/PlayList.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <deque>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_map>
 
+#include "core/DemoListing.h"
 #include "core/FileRead.h"
 #include "core/FileReplace.h"
 
 namespace kv {
 namespace {
 
-const char* UnsafeCharacterReason(char c) {
-  if (c == '"') return "a double quote";
-  if (c == ';') return "a \";\"";
+// What a character of a demo name would do in the chain: its name for the
+// user and why that stops the list, or no reason for a harmless character.
+struct UnsafeCharacter {
+  const char* name;
+  const char* consequence;
+};
+
+constexpr char kRunsAsCommand[] = "which would let the game's console run part of the name as a command";
+
+std::optional<UnsafeCharacter> UnsafeCharacterReason(char c) {
+  if (c == '"') return UnsafeCharacter{"a double quote", kRunsAsCommand};
+  if (c == ';') return UnsafeCharacter{"a \";\"", kRunsAsCommand};
+  // The game's demo command takes only the first word: the chain would stop here.
+  if (c == ' ') return UnsafeCharacter{"a blank", "which the game's demo command takes as the end of the name, so the "
+                                                  "play list would stop at this demo"};
   const auto byte = static_cast<unsigned char>(c);
-  if (byte < 0x20 || byte == 0x7F) return "a control character";
-  return nullptr;
+  if (byte < 0x20 || byte == 0x7F) return UnsafeCharacter{"a control character", kRunsAsCommand};
+  return std::nullopt;
 }
 
 // The name as the user can read it in a message: control characters as \xNN.
@@ -91,11 +106,36 @@ std::optional<std::string> NameInLine(std::string_view line) {
 std::optional<std::string> UnsafePlayListMessage(const std::vector<DemoEntry>& play_list) {
   for (const DemoEntry& entry : play_list) {
     for (const char c : entry.demo_name) {
-      if (const char* reason = UnsafeCharacterReason(c)) {
+      if (const auto reason = UnsafeCharacterReason(c)) {
         return "The demo \"" + PrintableName(entry.demo_name) + "\" cannot go into a play list: its name holds " +
-               reason + ", which would let the game's console run part of the name as a command. "
-               "Rename the demo first.";
+               reason->name + ", " + reason->consequence + ". Rename the demo first.";
       }
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> UnplayableDemoMessage(const std::vector<DemoEntry>& play_list,
+                                                 const std::string& demos_dir) {
+  for (const DemoEntry& entry : play_list) {
+    const std::string path = DemoFilePath(demos_dir, entry.demo_name);
+    struct stat status {};
+    const char* reason = nullptr;
+    if (::stat(path.c_str(), &status) != 0) {
+      struct stat link {};
+      reason = ::lstat(path.c_str(), &link) == 0 ? "its file is a link that leads nowhere"
+                                                  : "its file is missing";
+    } else if (S_ISDIR(status.st_mode)) {
+      reason = "its name belongs to a folder, not to a demo file";
+    } else if (!S_ISREG(status.st_mode)) {
+      reason = "its name belongs to something other than a file";
+    } else if (status.st_size == 0) {
+      reason = "its file is empty";
+    }
+    if (reason != nullptr) {
+      return "The demo \"" + PrintableName(entry.demo_name) + "\" cannot be played: " + reason +
+             " (" + path + "), and the game would end the play list there. "
+             "Remove it from the play list.";
     }
   }
   return std::nullopt;

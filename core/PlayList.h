@@ -16,8 +16,17 @@ namespace kv {
 // Why the game's console could not be given this play list safely: the first
 // demo whose name holds a double quote, a ";" or a control character (those
 // would end the quoted command text and let the rest of the name run as console
-// commands), named in a message for the user. No value when every name is safe.
+// commands) or a blank (the game's demo command takes only the first word, so
+// the chain would stop there), named in a message for the user. No value when
+// every name is safe.
 std::optional<std::string> UnsafePlayListMessage(const std::vector<DemoEntry>& play_list);
+
+// Why the game could not play this play list to its end: the first demo whose
+// file in demos_dir is empty, missing, a link that leads nowhere, or not a
+// file at all (a folder, a FIFO); the game plays nothing there and the chain
+// ends. Named in a message for the user; no value when every demo has content.
+std::optional<std::string> UnplayableDemoMessage(const std::vector<DemoEntry>& play_list,
+                                                 const std::string& demos_dir);
 
 // Writes the play list with settings.time_demos and settings.loop_demos to path,
 // every line ending in CR LF, replacing the file whole: the text goes to a

@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <climits>
+#include <cstdlib>
+
 #include "core/CommandWords.h"
 #include "core/GameInstall.h"
 #include "core/LaunchFile.h"
@@ -27,16 +30,25 @@ FileDialogRequest ConfigFileRequest(const Settings& settings, bool save) {
   return request;
 }
 
-// A file that can be overwritten: present, and not a directory.
+// A name that saving would overwrite: a file, or a symbolic link (which is
+// replaced itself, even when it leads nowhere); not a directory.
 bool FileExists(const std::string& path) {
   struct stat status {};
-  return ::stat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
+  return ::lstat(path.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
 }
 
-// The game's own configuration files, which a saved play list must not replace.
-bool IsSystemFile(const std::string& path) {
+bool IsSystemFileName(const std::string& path) {
   const std::string bare = path.substr(path.rfind('/') + 1);
   return bare == "autoexec.cfg" || bare == "q3config.cfg";
+}
+
+// The game's own configuration files, which a saved play list must not
+// replace: by the chosen name, or by the file that a link of that name leads
+// to, so a link is no way round the guard.
+bool IsSystemFile(const std::string& path) {
+  if (IsSystemFileName(path)) return true;
+  char resolved[PATH_MAX];
+  return ::realpath(path.c_str(), resolved) != nullptr && IsSystemFileName(resolved);
 }
 
 }  // namespace
@@ -52,7 +64,8 @@ PlayListCommands::PlayListCommands(const Settings& settings, std::vector<DemoEnt
       starter_(starter) {}
 
 bool PlayListCommands::RefuseUnsafeList() {
-  const auto refusal = UnsafePlayListMessage(play_list_);
+  auto refusal = UnsafePlayListMessage(play_list_);
+  if (!refusal) refusal = UnplayableDemoMessage(play_list_, settings_.demos_dir);
   if (refusal) boxes_.Show(MessageKind::Error, *refusal);
   return refusal.has_value();
 }
@@ -94,7 +107,7 @@ void PlayListCommands::CreateShortcut() {
   if (RefuseUnsafeList()) return;
   FileDialogRequest request;
   request.save = true;
-  request.initial_dir = GetSpecialFolderPath();
+  request.initial_dir = ShortcutDialogFolder();
   request.filter_name = "Link";
   request.filter_pattern = "*.desktop";
   request.default_extension = "desktop";

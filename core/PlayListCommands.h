@@ -51,6 +51,8 @@ class PlayListCommands {
   void LoadPlayList(const RelistAndRead& relist);
 
  private:
+  // Shows why the play list cannot go to the game, if it cannot (a name the
+  // console would misread, a demo with nothing to play); true when refused.
   bool RefuseUnsafeList();
 
   const Settings& settings_;

@@ -40,7 +40,28 @@ std::optional<std::string> KeyName(const std::string& line) {
   return Trim(line.substr(0, equals));
 }
 
-std::string ValueOf(const std::string& line) { return Trim(line.substr(line.find('=') + 1)); }
+bool IsQuote(char c) { return c == '"' || c == '\''; }
+
+// A value held in one matching pair of double or single quotes.
+bool IsQuoted(const std::string& value) {
+  return value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front();
+}
+
+// The value of a "key=value" line: trimmed, and one pair of surrounding
+// quotes dropped, as hand-written settings files quote paths with blanks.
+std::string ValueOf(const std::string& line) {
+  std::string value = Trim(line.substr(line.find('=') + 1));
+  if (IsQuoted(value)) value = value.substr(1, value.size() - 2);
+  return value;
+}
+
+// The text written for a value so that ValueOf gives it back: quoted when
+// its own blanks at either end or its own surrounding quotes would be lost.
+std::string StoredValue(const std::string& value) {
+  const auto blank = [](char c) { return std::string_view(kBlanks).find(c) != std::string_view::npos; };
+  const bool loses_blanks = !value.empty() && (blank(value.front()) || blank(value.back()));
+  return loses_blanks || IsQuoted(value) ? "\"" + value + "\"" : value;
+}
 
 // Lines [begin, end) of the first section called `section`, begin being the
 // line after its header; no value when the section is missing.
@@ -107,7 +128,7 @@ std::string ProfileFile::Read(const std::string& section, const std::string& key
 void ProfileFile::Write(const std::string& section, const std::string& key,
                         const std::string& value) {
   const std::string name = Trim(section);
-  const std::string line = Trim(key) + "=" + value;
+  const std::string line = Trim(key) + "=" + StoredValue(value);
   const auto range = SectionRange(lines_, name);
   if (!range) {
     if (!lines_.empty() && !Trim(lines_.back()).empty()) lines_.push_back("");

@@ -2,8 +2,9 @@
 
 // A settings file of "[Section]" lines each followed by "key=value" lines.
 // Section and key names match without regard to ASCII letter case; blanks
-// around names and values are ignored; a value holds at most
-// kMaxProfileValueLength characters when read. Lines that are neither
+// around names and values are ignored, and so is one pair of double or single
+// quotes around a value (a value that needs them is written quoted); a value
+// holds at most kMaxProfileValueLength characters when read. Lines that are neither
 // sections nor keys (comments, stray text) are kept as they are when the
 // file is written back.
 

@@ -36,6 +36,11 @@ struct Settings {
   bool no_hints = false;
   bool play_sounds = true;
   bool play_musics = true;
+  // Shown by the about box. Read from the settings file, never written, so
+  // they are set by editing the file.
+  std::string author_credit = "Made by the Kinoreel Vezidir team";
+  std::string author_email = "mail@vezidir.example";
+  std::string author_web_site = "www.vezidir.example";
 };
 
 // Paths derived once at start-up, after the game check; never stored.

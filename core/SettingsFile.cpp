@@ -13,6 +13,7 @@ constexpr char kDirectories[] = "Directories";
 constexpr char kMainWindow[] = "MainWindow";
 constexpr char kDemos[] = "Demos";
 constexpr char kGlobal[] = "Global";
+constexpr char kAuthor[] = "Author";
 
 // Decimal with an optional sign, or "0x"/"0X" and up to 32 bits of hex digits
 // (which are taken as a two's-complement value); anything else is no integer.
@@ -82,11 +83,13 @@ Settings ReadSettings(const ProfileFile& file, const WindowBounds& designed) {
   s.no_hints = ReadBool(file, kGlobal, "no_hints", false);
   s.play_sounds = ReadBool(file, kGlobal, "play_sounds", true);
   s.play_musics = ReadBool(file, kGlobal, "play_musics", true);
+  s.author_credit = file.Read(kAuthor, "author_credit", s.author_credit);
+  s.author_email = file.Read(kAuthor, "author_email", s.author_email);
+  s.author_web_site = file.Read(kAuthor, "author_web_site", s.author_web_site);
   return s;
 }
 
-void SaveSettings(const std::string& path, const Settings& s, const WindowBounds& current,
-                  bool maximized, int screen_width, int screen_height) {
+void SaveSettings(const std::string& path, const Settings& s, const WindowBounds& bounds) {
   ProfileFile file = ProfileFile::Load(path);
   file.Write(kDirectories, "q3a_dir", s.q3a_dir);
   file.Write(kDirectories, "demos_dir", s.demos_dir);
@@ -99,12 +102,10 @@ void SaveSettings(const std::string& path, const Settings& s, const WindowBounds
   WriteBool(file, kGlobal, "no_hints", s.no_hints);
   WriteBool(file, kGlobal, "play_sounds", s.play_sounds);
   WriteBool(file, kGlobal, "play_musics", s.play_musics);
-  const WindowBounds stored =
-      maximized ? WindowBounds{0, 0, screen_width, screen_height} : current;
-  WriteInteger(file, kMainWindow, "left", stored.left);
-  WriteInteger(file, kMainWindow, "top", stored.top);
-  WriteInteger(file, kMainWindow, "width", stored.width);
-  WriteInteger(file, kMainWindow, "height", stored.height);
+  WriteInteger(file, kMainWindow, "left", bounds.left);
+  WriteInteger(file, kMainWindow, "top", bounds.top);
+  WriteInteger(file, kMainWindow, "width", bounds.width);
+  WriteInteger(file, kMainWindow, "height", bounds.height);
   file.Save(path);
 }
 

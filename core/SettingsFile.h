@@ -23,11 +23,10 @@ Settings ReadSettings(const ProfileFile& file, const WindowBounds& designed);
 // takes the game's default demo folder.
 bool HasStoredDemoDir(const ProfileFile& file);
 
-// Writes every field to the settings file. A maximized window is stored as
-// 0, 0 and the screen's size, any other as its current bounds. The file is
+// Writes every field to the settings file, with `bounds` as the window's
+// geometry (the window gives its normal, restored bounds). The file is
 // replaced whole; when it cannot be written the old file stays as it was and
 // std::runtime_error is thrown with a message that names the file.
-void SaveSettings(const std::string& path, const Settings& s, const WindowBounds& current,
-                  bool maximized, int screen_width, int screen_height);
+void SaveSettings(const std::string& path, const Settings& s, const WindowBounds& bounds);
 
 }  // namespace kv

@@ -92,6 +92,16 @@ std::string GetSpecialFolderPath() {
   return desktop;
 }
 
+std::string ShortcutDialogFolder() {
+  const std::string desktop = GetSpecialFolderPath();
+  struct stat status {};
+  if (desktop.empty() || (::stat(desktop.c_str(), &status) == 0 && S_ISDIR(status.st_mode))) {
+    return desktop;
+  }
+  const std::string home = UserHomeDirectory();
+  return home.back() == '/' ? home : home + "/";
+}
+
 bool CreateShellLink(const std::string& target, const std::string& arguments,
                      const std::string& working_dir, const std::string& link_file,
                      const std::string& description) {

@@ -11,6 +11,11 @@ namespace kv {
 // $HOME/Desktop. Empty when no home directory is known.
 std::string GetSpecialFolderPath();
 
+// The folder the shortcut dialog starts in: the desktop directory when it
+// exists, else the home directory, each with a trailing "/". Empty when no
+// home directory is known.
+std::string ShortcutDialogFolder();
+
 // Writes link_file as a desktop entry (Type=Application) that starts target
 // with the blank-separated arguments in working_dir, described by description
 // and named after link_file's base name, replacing any file there, and makes

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Prepares a first run without the game: when the built program has no settings
 # file yet, makes a sample game installation under the build folder (the
-# stand-in game as its executable and a few demo files) and a settings file
+# stand-in game as its executable, demo files and game archives) and a settings file
 # that points at it. Does nothing once a settings file exists.
 #   tools/sample-install.sh <build dir>
 set -euo pipefail
@@ -22,27 +22,15 @@ demos="$game/baseq3/demos"
 mkdir -p "$demos" "$build/app"
 install -m 755 "$standin" "$game/quake3"
 
-# A demo file: a header that names its map, padded to the given size (the
-# program estimates a demo's length from its size).
-make_demo() {
-  local name=$1 map=$2 size=$3
-  local file="$demos/$name.dm3"
-  local header="\\sv_hostname\\Sample Arena\\g_gametype\\0\\mapname\\$map\\protocol\\68\\"
-  printf '%s' "$header" >"$file"
-  head -c "$((size - ${#header}))" /dev/zero | tr '\0' 'U' >>"$file"
-}
-make_demo q3dm1_warmup q3dm1 24000
-make_demo q3dm6_campgrounds q3dm6 95000
-make_demo dm17_rail_frenzy Q3DM17 180000
-make_demo q3tourney2_duel q3tourney2 410000
-make_demo q3ctf1_rush q3ctf1 820000
-
-# A small pak0.pk3 with level shots of the sample maps, a player icon and two
-# sounds, read by the properties dialog and the about box.
+# The sample's demos, its pak0.pk3 (level shots of the standard maps, map
+# music, player icons and taunts, the about box's sounds) and a custom map in
+# its own baseq3/kvdm1.pk3, which the demos name in sv_referencedPakNames.
 stage="$build/sample-pak"
 rm -rf "$stage"
-"$build/tools/sample-pak/make-sample-pak" "$stage"
-(cd "$stage" && zip -qrD "$game/baseq3/pak0.pk3" .)
+QT_QPA_PLATFORM=offscreen "$build/tools/sample-pak/make-sample-pak" "$stage"
+cp "$stage"/demos/*.dm3 "$demos/"
+(cd "$stage/pak0" && zip -qrD "$game/baseq3/pak0.pk3" .)
+(cd "$stage/kvdm1" && zip -qrD "$game/baseq3/kvdm1.pk3" .)
 
 printf '[Directories]\nq3a_dir=%s\ndemos_dir=%s\n' "$game" "$demos" >"$settings"
 echo "sample-install: sample game in $game, settings in $settings"

@@ -27,13 +27,15 @@ struct DrawCall {
   }
 };
 
-// Records every draw; a string measures ten pixels per character, plus one
-// when it holds a "W", so the measure is seen to cover the whole drawn text.
+// Records every draw and counts the characters measured; a string measures
+// ten pixels per character, plus one when it holds a "W".
 class RecordingSurface : public TextSurface {
  public:
   int TextWidth(std::string_view text) override {
+    measured += text.size();
     return static_cast<int>(text.size()) * 10 + (text.find('W') != text.npos ? 1 : 0);
   }
+  std::size_t measured = 0;
   void DrawText(int x, int y, std::string_view text, Rgb colour) override {
     calls.push_back({x, y, std::string(text), colour});
   }
@@ -59,9 +61,21 @@ TEST(DrawColourCodedText, CodesSetTheColourAndTakeNoWidth) {
                           DrawCall{162, 20, ")", kRed}));
 }
 
-TEST(DrawColourCodedText, PositionsMeasureTheWholeDrawnText) {
+TEST(DrawColourCodedText, EachCharacterFollowsTheWidthOfTheOnesBefore) {
   EXPECT_THAT(Draw("^2Wa"),
               ElementsAre(DrawCall{102, 20, "W", kGreen}, DrawCall{113, 20, "a", kGreen}));
+}
+
+// Names come from any demo: each character is measured once, not the whole
+// drawn text again for every character.
+TEST(DrawColourCodedText, MeasuresEachCharacterOnce) {
+  for (const std::size_t length : {10u, 1000u, 20000u}) {
+    std::string name;
+    while (name.size() < length) name += "^3ab";
+    RecordingSurface surface;
+    DrawColourCodedText(surface, TextRect{0, 0, 1 << 30, 16}, name, 2);
+    EXPECT_EQ(surface.measured, name.size() / 2) << length;
+  }
 }
 
 TEST(DrawColourCodedText, TextWithoutCodesIsDrawnWholeInWhite) {

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tests/analysis/DemoBuilder.h"
+#include "tools/DemoBuilder.h"
 
 namespace kv {
 namespace {

@@ -126,7 +126,7 @@ class WindowTest : public ::testing::Test {
 
   TForm1& Open() {
     WindowServices services{&messages_, &folders_, &files_, &processes_, &fonts_, &audio_,
-                            program_dir_, places_};
+                            program_dir_, nullptr, places_};
     window_ = std::make_unique<TForm1>(std::move(services));
     return *window_;
   }

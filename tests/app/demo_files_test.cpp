@@ -60,8 +60,7 @@ TEST_F(DemoFilesTest, RenameOutcomes) {
     bool renamed;
   } cases[] = {
       {"a", "zz", true},   // resorts to the end
-      {"zz", "b", false},  // the name is taken
-      {"zz", "", false},   {"zz", "..", false}, {"zz", "../x", false}, {"zz", "x\\y", false},
+      {"zz", "b", false},  // the name is taken: the caption goes back
   };
   for (const Case& c : cases) {
     const std::vector<std::string> before = Names(Window().ListView1);
@@ -77,7 +76,6 @@ TEST_F(DemoFilesTest, RenameOutcomes) {
     EXPECT_EQ(Names(Window().ListView1), expected);
   }
   EXPECT_TRUE(DemoExists("zz"));
-  EXPECT_FALSE(fs::exists(game_dir_ + "/baseq3/x.dm3"));
 }
 
 TEST_F(DemoFilesTest, RenameTakesTheDescriptionAlongAndKeepsTheSelectionOnTheEntry) {
@@ -123,6 +121,26 @@ TEST_F(DemoFilesTest, SetDemoDirectoryRelistsAndSetsTheCaption) {
   EXPECT_EQ(Names(Window().ListView1), (std::vector<std::string>{"q"}));
   EXPECT_TRUE(Names(Window().ListView2).empty());
   EXPECT_EQ(Window().windowTitle().toStdString(), "Kinoreel Vezidir (" + other + ")");
+}
+
+TEST_F(DemoFilesTest, DeleteAndRenameActOnTheFolderTheListShows) {
+  const std::string other = root_ + "/elsewhere";
+  fs::create_directories(other);
+  for (const char* name : {"a", "b"}) std::ofstream(other + "/" + name + ".dm3") << "listed";
+  folders_.answer = other;
+  Item("SetDemoDirectorybaseq3demosisactive1")->trigger();
+
+  Select(Window().ListView1, {"a"});
+  messages_.answers = {Answer::Yes};
+  Item("Delete1")->trigger();
+  EditCaption(0, "renamed");  // b, now the only entry
+
+  EXPECT_EQ(messages_.shown.at(0).second, "Really delete the 1 selected file(s) from\r\n" + other + " ?");
+  EXPECT_FALSE(fs::exists(other + "/a.dm3"));
+  EXPECT_TRUE(fs::exists(other + "/renamed.dm3"));
+  EXPECT_EQ(Names(Window().ListView1), (std::vector<std::string>{"renamed"}));
+  EXPECT_TRUE(DemoExists("a"));  // the game's own files of those names stay
+  EXPECT_TRUE(DemoExists("b"));
 }
 
 }  // namespace

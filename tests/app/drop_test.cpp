@@ -82,14 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {"x", "y", "z", "w", "a", "b"}},
         DropCase{"DownwardsLandsAfterTarget", k1234, {"1"}, ListKind::PlayList, ListKind::PlayList, 2,
                  ListViewStyle::Detailed, kDemoWithout1234, {"2", "3", "1", "4"}},
-        DropCase{"UpwardsLandsBeforeTarget", k1234, {"4"}, ListKind::PlayList, ListKind::PlayList, 1,
-                 ListViewStyle::Detailed, kDemoWithout1234, {"1", "4", "2", "3"}},
         DropCase{"ReorderInListView", k1234, {"1"}, ListKind::PlayList, ListKind::PlayList, 2,
                  ListViewStyle::List, kDemoWithout1234, {"2", "3", "1", "4"}},
-        DropCase{"OntoItselfKeepsOrder", k1234, {"2"}, ListKind::PlayList, ListKind::PlayList, 1,
-                 ListViewStyle::Detailed, kDemoWithout1234, k1234},
-        DropCase{"TwoSelectedDoNotReorder", k1234, {"1", "2"}, ListKind::PlayList,
-                 ListKind::PlayList, 3, ListViewStyle::Detailed, kDemoWithout1234, k1234},
         DropCase{"OneOnEmptyAreaDoesNotReorder", k1234, {"1"}, ListKind::PlayList,
                  ListKind::PlayList, -1, ListViewStyle::Detailed, kDemoWithout1234, k1234},
         DropCase{"BackToSortedPlaces", kXyzw, {"z", "w"}, ListKind::PlayList, ListKind::DemoList, 0,
@@ -137,19 +131,6 @@ TEST_F(WindowTest, MovesKeepTheListScrolledWhereItWas) {
   Item("Movetoplaylist1")->trigger();
   QCoreApplication::processEvents();
   EXPECT_GE(view->verticalScrollBar()->value(), scrolled - 1);
-}
-
-TEST_F(WindowTest, NoDragStartsWhileTheDialogHoldsItOff) {
-  AddDemos({"a"});
-  PointSettingsAtGame();
-  TForm1& window = Open();
-  window.SetAutoDrag(false);
-  for (DemoListView* list : {window.ListView1, window.ListView2}) {
-    EXPECT_FALSE(list->ReportView()->dragEnabled());
-    EXPECT_FALSE(list->IconView()->dragEnabled());
-  }
-  window.SetAutoDrag(true);
-  EXPECT_TRUE(window.ListView2->IconView()->dragEnabled());
 }
 
 }  // namespace

@@ -92,6 +92,32 @@ TEST_F(WindowTest, FailedGameCheckEndsTheProgramAndKeepsTheGameFolder) {
   EXPECT_EQ(LoadSettings(SettingsFile(), kDesignedBounds).q3a_dir, root_ + "/nothing");
 }
 
+TEST_F(WindowTest, AWindowThatNeverShowedKeepsTheStoredGeometry) {
+  WriteSettings("[Directories]\nq3a_dir=" + root_ + "/nothing\n"
+                "[MainWindow]\nleft=17\ntop=23\nwidth=500\nheight=400\n");
+  Open();  // the game check fails: the program ends before the window shows
+  Close();
+  const Settings saved = LoadSettings(SettingsFile(), kDesignedBounds);
+  EXPECT_EQ(saved.left, 17);
+  EXPECT_EQ(saved.top, 23);
+  EXPECT_EQ(saved.width, 500);
+  EXPECT_EQ(saved.height, 400);
+}
+
+TEST_F(WindowTest, AMaximisedWindowStoresItsNormalSize) {
+  PointSettingsAtGame();
+  std::ofstream(SettingsFile(), std::ios::app) << "[MainWindow]\nwidth=500\nheight=400\n";
+  TForm1& window = Open();
+  window.showMaximized();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(window.isMaximized());
+  ASSERT_NE(window.size(), QSize(500, 400)) << "the offscreen screen is no bigger than the window";
+  Close();
+  const Settings saved = LoadSettings(SettingsFile(), kDesignedBounds);
+  EXPECT_EQ(saved.width, 500);
+  EXPECT_EQ(saved.height, 400);
+}
+
 TEST_F(WindowTest, UnwritableSettingsFileIsReportedByNameAtExit) {
   PointSettingsAtGame();
   Open();

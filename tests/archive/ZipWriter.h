@@ -62,6 +62,7 @@ struct ZipMember {
   bool descriptor_signature = true;
   bool local_sizes_with_descriptor = false;  // keep the true sizes in the local header all the same
   std::optional<std::uint32_t> crc{};  // written everywhere instead of the data's CRC-32
+  std::optional<std::uint32_t> central_size{};  // the directory's uncompressed size instead of the true one
   std::string local_extra{};
   std::string central_extra{};
   std::string comment{};
@@ -140,7 +141,7 @@ class ZipWriter {
       Put32(out, m.dos_date_time);
       Put32(out, m.crc.value_or(Crc32Of(m.data)));
       Put32(out, static_cast<std::uint32_t>(payloads[i].size()));
-      Put32(out, static_cast<std::uint32_t>(m.data.size()));
+      Put32(out, m.central_size.value_or(static_cast<std::uint32_t>(m.data.size())));
       Put16(out, static_cast<std::uint16_t>(m.name.size()));
       Put16(out, static_cast<std::uint16_t>(m.central_extra.size()));
       Put16(out, static_cast<std::uint16_t>(m.comment.size()));

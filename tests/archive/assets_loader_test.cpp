@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/ArchiveMember.h"
 #include "archive/Assets.h"
 #include "archive/Unzip.h"
 #include "tests/archive/ArchiveTestSupport.h"
@@ -276,6 +277,47 @@ TEST_F(AssetLoading, LoadStartedWhileAnotherExtractsGetsNothing) {
   EXPECT_TRUE(loader.LoadArchivePicture(pak0, "levelshots\\q3dm17.jpg", holder));
   EXPECT_EQ(nested, false);
   EXPECT_TRUE(nested_holder.Empty());
+}
+
+// The directory's size sets the member's buffer: a member is loaded only when
+// that size is within the cap and its whole output fits it and matched its CRC.
+TEST(MemberSizes, LoadedOnlyWhenTheDirectorySizeHoldsTheWholeCheckedOutputWithinTheCap) {
+  const std::string wave = test::MakeWave(40);
+  const std::string shot = Text(test::EncodeJpeg(LevelShot()));
+  struct Case {
+    const char* what;
+    std::uint32_t (*size)(std::uint32_t true_size);
+    bool loads;
+  } cases[] = {
+      {"true size", [](std::uint32_t n) { return n; }, true},
+      {"larger than the output, at the cap", [](std::uint32_t) { return std::uint32_t{kMaxMemberSize}; }, true},
+      {"above the cap", [](std::uint32_t) { return std::uint32_t{kMaxMemberSize} + 1; }, false},
+      {"2 GiB", [](std::uint32_t) { return 0x7FFFFFFFu; }, false},
+      {"negative as 32-bit", [](std::uint32_t) { return 0xFFFFFFF0u; }, false},
+      {"one byte short of the output", [](std::uint32_t n) { return n - 1; }, false},
+      {"zero", [](std::uint32_t) { return 0u; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::ScratchDir dir;
+    test::ZipWriter zip;
+    zip.Add({.name = "sound/s.wav", .data = wave, .method = 0,
+             .central_size = c.size(static_cast<std::uint32_t>(wave.size()))});
+    zip.Add({.name = "levelshots/l.jpg", .data = shot, .method = 8,
+             .central_size = c.size(static_cast<std::uint32_t>(shot.size()))});
+    zip.WriteTo(dir / "pak0.pk3");
+    Settings settings;
+    FakeAudio audio;
+    AssetLoader loader(settings, audio);
+    EXPECT_EQ(c.loads, loader.PlayArchiveSound(dir / "pak0.pk3", "sound\\s.wav"));
+    if (c.loads) {
+      ASSERT_TRUE(audio.playing);
+      EXPECT_EQ(audio.playing->bytes, wave);
+    }
+    Picture holder;
+    EXPECT_EQ(c.loads, loader.LoadArchivePicture(dir / "pak0.pk3", "levelshots\\l.jpg", holder));
+    EXPECT_EQ(c.loads ? 64 : 0, holder.width);
+  }
 }
 
 TEST(PictureExtension, TakesTheLastDotUnlessADirectoryOrDriveFollows) {

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "archive/SdlAudioOutput.h"
 #include "tests/archive/WaveWriter.h"
@@ -35,6 +39,42 @@ class SdlAudio : public testing::Test {
 };
 
 TEST_F(SdlAudio, FallsBackToTheDummyDriver) { EXPECT_EQ(output.DriverName(), "dummy"); }
+
+// The lines written to the standard error stream while `run` runs.
+template <typename Run>
+std::vector<std::string> StandardErrorOf(Run run) {
+  std::fflush(stderr);
+  FILE* captured = std::tmpfile();
+  const int saved = ::dup(STDERR_FILENO);
+  ::dup2(::fileno(captured), STDERR_FILENO);
+  run();
+  std::fflush(stderr);
+  ::dup2(saved, STDERR_FILENO);
+  ::close(saved);
+  std::rewind(captured);
+  std::vector<std::string> lines;
+  char line[4096];
+  while (std::fgets(line, sizeof line, captured) != nullptr) lines.emplace_back(line);
+  std::fclose(captured);
+  return lines;
+}
+
+TEST(SdlAudioDriver, IsChosenQuietlyWithOneLineOnlyWhenNoDeviceWasFound) {
+  // The drivers SDL tries by itself, as in a program started from a desktop.
+  const char* asked = std::getenv("SDL_AUDIODRIVER");
+  const std::string saved = asked != nullptr ? asked : "";
+  ::unsetenv("SDL_AUDIODRIVER");
+  std::string driver;
+  const std::vector<std::string> lines = StandardErrorOf([&] { driver = SdlAudioOutput().DriverName(); });
+  if (asked != nullptr) ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+
+  if (driver == "dummy") {
+    ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+    EXPECT_NE(lines[0].find("No sound device"), std::string::npos) << lines[0];
+  } else {
+    EXPECT_TRUE(lines.empty()) << driver << ": " << testing::PrintToString(lines);
+  }
+}
 
 TEST_F(SdlAudio, LeavesTerminationSignalsToTheProgram) {
   for (int signal : {SIGINT, SIGTERM}) {

@@ -47,6 +47,21 @@ TEST(JpegDecoder, GreyPictureDecodedAsGrey) {
   ExpectClose(source, DecodeJpeg(test::EncodeJpeg(source, true)));
 }
 
+// Each scan of a progressive picture is decoded over the whole picture, so a
+// small file of thousands of scans would take minutes; real pictures have a handful.
+TEST(JpegDecoder, ProgressivePicturesDecodeUpToTheScanLimit) {
+  Picture grey = BlockPicture();
+  for (std::uint32_t& v : grey.pixels) v = Argb(255, (v >> 16) & 255, (v >> 16) & 255, (v >> 16) & 255);
+  ExpectClose(BlockPicture(), DecodeJpeg(test::EncodeJpeg(BlockPicture(), false, 95, test::Progression::kStandard)));
+  ASSERT_GT(test::EveryCoefficientScans().size(), std::size_t{kMaxJpegScans});
+  try {
+    DecodeJpeg(test::EncodeJpeg(grey, true, 95, test::Progression::kEveryCoefficient));
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& error) {
+    EXPECT_THAT(error.what(), testing::HasSubstr("scans"));
+  }
+}
+
 TEST(JpegDecoder, DataCutAfterTheHeaderStillGivesThePicture) {
   const std::vector<std::uint8_t> file = test::EncodeJpeg(BlockPicture());
   const std::uint8_t start_of_scan[] = {0xFF, 0xDA};

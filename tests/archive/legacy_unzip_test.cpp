@@ -90,13 +90,35 @@ TEST_F(LegacyUnzipTest, ExtractsWrittenMembersOfEveryMethod) {
   }
 }
 
-TEST_F(LegacyUnzipTest, ShrunkMemberWithItsSizeInADescriptorIsUnsupported) {
+TEST_F(LegacyUnzipTest, ShrunkMemberWithItsSizeInADescriptorIsUnsupportedUnlessEncrypted) {
   const Bytes text = SampleText(3000);
   ZipMember member = Member(1, text, Shrink(text));
   member.descriptor = true;
-  const Extracted out = Extract(Archive("shrunk_descriptor", member), 0, 3000);
+  Extracted out = Extract(Archive("shrunk_descriptor", member), 0, 3000);
   EXPECT_EQ(out.result, kUnzipUnsupported);
   EXPECT_EQ(out.written, 0);
+  // The encryption test comes first.
+  member.flags = 1;
+  out = Extract(Archive("shrunk_descriptor_encrypted", member), 0, 3000);
+  EXPECT_EQ(out.result, kUnzipEncrypted);
+  EXPECT_EQ(out.written, 0);
+}
+
+// A damaged header claims far more compressed bytes than the file holds: once
+// the file is read to its end the member ends as exhausted input, instead of
+// the last block being decoded again and again into made-up output.
+TEST_F(LegacyUnzipTest, ShrunkMemberClaimingMoreInputThanTheFileHoldsEndsExhausted) {
+  const Bytes text = SampleText(20000, 9);
+  ZipMember member = Member(1, text, Shrink(text));
+  std::string bytes = ZipWriter().Add(member).Build();
+  bytes.resize(30 + member.name.size() + member.payload->size());  // the file ends with the data
+  for (int i = 0; i < 4; ++i) bytes[18 + i] = i == 3 ? '\x7F' : '\x00';
+  const std::string path = dir_ / "shrunk_claims_2gib.zip";
+  WriteBytes(path, bytes);
+  const Extracted out = Extract(path, 0, static_cast<std::int32_t>(4 * text.size()));
+  EXPECT_EQ(out.result, kUnzipInputError);
+  ASSERT_LE(out.bytes.size(), text.size()) << "made-up output";
+  KV_EXPECT_SAME_BYTES(AsString(text).substr(0, out.bytes.size()), out.bytes);
 }
 
 TEST_F(LegacyUnzipTest, ReducedMemberWithAlteredCrcIsDeliveredWholeAsFarAsItFits) {

@@ -109,6 +109,19 @@ TEST(TgaDecoder, SixteenBitColourWithoutAttributeBitIsOpaque) {
   ExpectSamePixels(Opaque(source), DecodeTga(EncodeTga(source, layout)));
 }
 
+TEST(TgaDecoder, ThirtyTwoBitColoursWithoutAlphaBitsAreOpaque) {
+  const Picture source = ColourPicture();
+  for (const int kind : {1, 2}) {
+    SCOPED_TRACE(kind);
+    TgaLayout layout;
+    layout.image_type = kind;
+    layout.pixel_bits = kind == 1 ? 8 : 32;
+    layout.map_entry_bits = kind == 1 ? 32 : 0;
+    layout.alpha_bits = 0;
+    ExpectSamePixels(Opaque(source), DecodeTga(EncodeTga(source, layout)));
+  }
+}
+
 TEST(TgaDecoder, ThirtyTwoBitKeepsPartialAlpha) {
   const Picture source{2, 1, {Argb(0x80, 1, 2, 3), Argb(0x01, 250, 251, 252)}};
   ExpectSamePixels(source, DecodeTga(EncodeTga(source, TgaLayout{})));

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -155,17 +154,14 @@ TEST_F(UnzipEventsTest, ProgressReceiverIsToldEveryChangeAndMayAbort) {
 }
 
 TEST_F(UnzipEventsTest, EveryWayOutReleasesTheArchiveAndTheBusyMark) {
-  // Compressed size 0x7FFFFFFF: the input limit does not fit 32 bits.
+  // A damaged header: the compressed data claims to run past the end of the file.
   std::string bytes = test::ReadBytes(archive_);
-  for (int i = 0; i < 4; ++i) bytes[static_cast<std::size_t>(offsets_[0] + 18 + i)] = i == 3 ? '\x7F' : '\xFF';
-  test::WriteBytes(dir_ / "overflow.zip", bytes);
+  for (int i = 0; i < 4; ++i) bytes[static_cast<std::size_t>(offsets_[1] + 18 + i)] = i == 3 ? '\x7F' : '\xFF';
+  bytes.resize(static_cast<std::size_t>(offsets_[1] + 30 + 5 + 100));
+  test::WriteBytes(dir_ / "cut.zip", bytes);
 
   const std::size_t files_before = OpenFileCount();
-  std::vector<std::uint8_t> destination(400000);
-  std::int32_t capacity = 400000;
-  EXPECT_THROW(UnzipToMemory(dir_ / "overflow.zip", destination.data(), capacity, 0, nullptr, offsets_[0]),
-               std::overflow_error);
-  EXPECT_EQ(0, capacity);
+  EXPECT_EQ(kUnzipInputError, Extract(dir_ / "cut.zip", offsets_[1], 4000).result);
   EXPECT_EQ(files_before, OpenFileCount());
 
   SetUnzipHooks({.process_events = {}, .key_down = [](std::uint16_t) { return true; }});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <string>
 
 #include "archive/Unzip.h"
@@ -111,6 +112,8 @@ TEST(UnzipTest, RefusesBadHeadersUnknownMethodsAndEncryption) {
   writer.Add({.name = "m12", .data = "data", .method = 12, .payload = "data"});
   writer.Add({.name = "encrypted", .data = "data", .method = 8, .flags = 1});
   writer.Add({.name = "encrypted m7", .data = "data", .method = 7, .payload = "data", .flags = 1});
+  writer.Add({.name = "encrypted shrunk", .data = "data", .method = 1, .payload = "data", .flags = 1,
+              .descriptor = true});
   ZipLayout layout;
   std::string bytes = writer.Build(&layout);
   bytes[layout.local_header_offsets[0] + 3] = 0x05;  // damaged local signature
@@ -133,6 +136,7 @@ TEST(UnzipTest, RefusesBadHeadersUnknownMethodsAndEncryption) {
       {"method 12", dir / "a.zip", at(2), kUnzipUnsupported},
       {"encrypted", dir / "a.zip", at(3), kUnzipEncrypted},
       {"encrypted, method 7", dir / "a.zip", at(4), kUnzipUnsupported},
+      {"encrypted, shrunk, sizes in a descriptor", dir / "a.zip", at(5), kUnzipEncrypted},
   };
   for (const Case& c : cases) {
     const Extracted out = Extract(c.archive, c.offset, 100);
@@ -160,6 +164,26 @@ TEST(UnzipTest, DataDescriptorSuppliesTheCrc) {
   EXPECT_EQ(0, stored.result);
   KV_EXPECT_SAME_BYTES(text, stored.bytes);
   EXPECT_EQ(kUnzipCrcError, Extract(dir / "a.zip", at(3), 5000).result);
+}
+
+// Sizes kept in the local header as well: the input limit (compressed size + 2)
+// must not stop the descriptor from being read across a 2048-byte input block.
+TEST(UnzipTest, DataDescriptorIsReadAcrossAnInputBlockBoundary) {
+  ScratchDir dir;
+  // One stored DEFLATE block: the compressed size is the data's size + 5, so the
+  // descriptor starts anywhere from 14 bytes before the first block's end to just after it.
+  for (std::size_t size = 2028; size <= 2044; ++size) {
+    SCOPED_TRACE(size);
+    const std::string text = TextOf(size, static_cast<unsigned>(size));
+    ZipWriter()
+        .Add({.name = "m", .data = text, .method = 8, .payload = test::RawDeflate(text, 0), .descriptor = true,
+              .local_sizes_with_descriptor = true})
+        .WriteTo(dir / "a.zip");
+    ExpectUnzipTestPasses(dir / "a.zip");
+    const Extracted out = Extract(dir / "a.zip", 0, static_cast<std::int32_t>(size));
+    EXPECT_EQ(0, out.result);
+    KV_EXPECT_SAME_BYTES(text, out.bytes);
+  }
 }
 
 // Makes the local header at `offset` declare `size` compressed bytes.
@@ -245,6 +269,31 @@ TEST(UnzipTest, StoredMemberCutByTheEndOfTheFile) {
   const Extracted out = Extract(dir / "a.zip", 0, 70000);
   EXPECT_EQ(kUnzipInputError, out.result);
   EXPECT_EQ(32768, out.written);  // the first whole piece was delivered
+}
+
+// Sizes and offsets past 2 GiB are worked out in 64 bits: nothing overflows.
+TEST(UnzipTest, MembersOffsetsAndSizesNear2GiBGiveResultsNotOverflows) {
+  ScratchDir dir;
+  const std::string text = TextOf(3000);
+  std::string bytes = ZipWriter().Add({.name = "m", .data = text, .method = 8}).Build();
+  for (int i = 0; i < 4; ++i) bytes[18 + i] = i == 3 ? '\x7F' : '\xFF';  // claims 2 GiB - 1 compressed bytes
+  test::WriteBytes(dir / "claims.zip", bytes);
+  Extracted out = Extract(dir / "claims.zip", 0, 3000);
+  EXPECT_EQ(0, out.result);
+  KV_EXPECT_SAME_BYTES(text, out.bytes);
+
+  // A stored member whose local header lies just below 2 GiB and whose data lies past it.
+  const std::string stored = ZipWriter().Add({.name = std::string(200, 'n'), .data = text}).Build();
+  constexpr std::int32_t kHeader = 0x7FFFFF00;
+  {
+    std::ofstream sparse(dir / "large.zip", std::ios::binary);
+    sparse.seekp(kHeader);
+    sparse.write(stored.data(), static_cast<std::streamsize>(stored.size()));
+    ASSERT_TRUE(sparse.good());
+  }
+  out = Extract(dir / "large.zip", kHeader, 3000);
+  EXPECT_EQ(0, out.result);
+  KV_EXPECT_SAME_BYTES(text, out.bytes);
 }
 
 }  // namespace

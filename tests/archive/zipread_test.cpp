@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
-#include <stdexcept>
+#include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -124,11 +127,29 @@ TEST(ZipReadTest, DirectoryOffsetBehindTheEndRecordHasNoEntries) {
   EXPECT_EQ(nullptr, search.Buffer);
 }
 
-TEST(ZipReadTest, OverflowingOffsetRaisesAndReleasesTheSearch) {
+// Offsets past 2 GiB and archives of 2 GiB or more give result codes; nothing overflows.
+TEST(ZipReadTest, OffsetsAndArchivesPast2GiBGiveResultCodes) {
   ScratchDir dir;
-  ZipWriter().Add({.name = "a", .data = "b"}).DirectoryOffset(0x80000000u).WriteTo(dir / "a.zip");
+  ZipWriter writer;
+  writer.Add({.name = "a", .data = "b"});
+  for (const std::uint32_t offset : {0x80000000u, 0xFFFFFFF0u}) {
+    SCOPED_TRACE(offset);
+    writer.DirectoryOffset(offset).WriteTo(dir / "a.zip");
+    ZipSearch search;
+    EXPECT_EQ(1, FindZipMember(dir / "a.zip", "a", search));
+    EXPECT_EQ(nullptr, search.Buffer);
+    EXPECT_EQ(nullptr, search.File);
+  }
+  // A whole archive behind a 2 GiB hole: its end record is found, but no offset can reach it.
+  const std::string bytes = ZipWriter().Add({.name = "a", .data = "b"}).Build();
+  {
+    std::ofstream sparse(dir / "large.zip", std::ios::binary);
+    sparse.seekp(std::streamoff{1} << 31);
+    sparse.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(sparse.good());
+  }
   ZipSearch search;
-  EXPECT_THROW(FindZipMember(dir / "a.zip", "a", search), std::overflow_error);
+  EXPECT_EQ(-1, FindZipMember(dir / "large.zip", "a", search));
   EXPECT_EQ(nullptr, search.Buffer);
   EXPECT_EQ(nullptr, search.File);
 }
@@ -180,6 +201,46 @@ TEST(ZipReadTest, NamesAreCutAt259CharactersAndFoldOnlyAsciiLetters) {
   EXPECT_EQ(259u, std::strlen(search.Name));
   EXPECT_EQ(1, FindZipMember(dir / "a.zip", long_name, search));
   EXPECT_EQ(0, FindZipMember(dir / "a.zip", "stop", search));
+}
+
+// Lookups against the names the walk decodes, compared letter by letter: names
+// of every length up to 20 from bytes at and around the folded ranges, so each
+// byte of a compared word meets letters, slashes and their neighbours.
+TEST(ZipReadTest, LookupAgreesWithTheWalkedNamesForEveryKindOfByte) {
+  const std::string alphabet = "aAzZ`{@[/\\.0\xE1\xC1\x81\xFF";
+  std::mt19937 random(5);
+  const auto pick = [&] { return alphabet[random() % alphabet.size()]; };
+  ScratchDir dir;
+  ZipWriter writer;
+  for (int i = 0; i < 300; ++i) {
+    std::string name;
+    for (std::size_t n = 1 + random() % 20; name.size() < n;) name += pick();
+    writer.Add({.name = name, .data = "x"});
+  }
+  writer.WriteTo(dir / "a.zip");
+  const std::vector<std::string> walked = WalkNames(dir / "a.zip");
+  ASSERT_EQ(300u, walked.size());
+  const auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  const auto equal = [&](const std::string& stored, const std::string& wanted) {
+    if (stored.size() != wanted.size()) return false;
+    for (std::size_t i = 0; i < stored.size(); ++i)
+      if (fold(stored[i]) != fold(wanted[i])) return false;
+    return true;
+  };
+  for (int i = 0; i < 2000; ++i) {
+    // A walked name with letters flipped in case and one byte perhaps replaced, or a fresh name.
+    std::string wanted = walked[random() % walked.size()];
+    for (char& c : wanted)
+      if (std::isalpha(static_cast<unsigned char>(c)) && random() % 2 == 0) c = static_cast<char>(c ^ 0x20);
+    if (i % 3 == 1) wanted[random() % wanted.size()] = pick();
+    if (i % 5 == 2) wanted += pick();
+    const auto first = std::find_if(walked.begin(), walked.end(), [&](const std::string& n) { return equal(n, wanted); });
+    ZipSearch search;
+    ASSERT_EQ(first == walked.end() ? 1 : 0, FindZipMember(dir / "a.zip", wanted, search)) << wanted;
+    if (first != walked.end()) {
+      EXPECT_EQ(*first, search.Name);
+    }
+  }
 }
 
 TEST(ZipReadTest, DirectoryJustBelowTheWindowIsReadWholeAndTheFileClosed) {

@@ -34,6 +34,25 @@ TEST(ProfileFile, NamesMatchWithoutCaseAndBlanksAreIgnored) {
   EXPECT_EQ(file.Find("Other", "q3a_dir"), "wrong section");
 }
 
+TEST(ProfileFile, OnePairOfSurroundingQuotesIsDroppedAndWrittenValuesReadBackWhole) {
+  const std::pair<std::string, std::string> read_cases[] = {
+      {"\"/games/quake 3\"", "/games/quake 3"}, {"'/games/q3'", "/games/q3"},
+      {"  \"padded\"  ", "padded"},            {"\"\"x\"\"", "\"x\""},
+      {"\"\"", ""},                            {"\"", "\""},
+      {"\"open", "\"open"},                    {"\"mixed'", "\"mixed'"},
+      {"\"a\" b \"c\"", "a\" b \"c"},
+  };
+  for (const auto& [stored, value] : read_cases) {
+    EXPECT_EQ(ProfileFile::Parse("[S]\nk=" + stored + "\n").Find("S", "k"), value) << stored;
+  }
+  ProfileFile file;
+  for (const std::string value : {"\"quoted\"", "'single'", " lead", "trail\t", "in \"side\"", "plain"}) {
+    file.Write("S", "k", value);
+    EXPECT_EQ(ProfileFile::Parse(file.Text()).Find("S", "k"), value) << file.Text();
+  }
+  EXPECT_EQ(file.Text(), "[S]\nk=plain\n");
+}
+
 TEST(ProfileFile, MissingFileSectionOrKeyGivesTheDefault) {
   ScratchFolder dir;
   EXPECT_EQ(ProfileFile::Load(dir / "none.ini").Read("S", "k", "fallback"), "fallback");
@@ -103,19 +122,39 @@ TEST(ProfileFile, SaveCreatesTheFileAndKeepsWindowsLineEnds) {
   EXPECT_EQ(ReadWhole(path), "[S]\r\nk=w\r\n");
 }
 
-TEST(ProfileFile, ReplacedFileKeepsItsPermissionsAndLinksAreFollowed) {
+TEST(ProfileFile, ReplacedFileKeepsItsPermissionsAndALinkIsReplacedNotFollowed) {
   ScratchFolder dir;
-  const auto target = dir.Write("real.ini", "[S]\nk=old\n");
-  ::chmod(target.c_str(), 0640);
+  const auto path = dir.Write("a.ini", "[S]\nk=old\n");
+  ::chmod(path.c_str(), 0640);
+  const auto target = dir.Write("elsewhere.ini", "[S]\nk=theirs\n");
   std::filesystem::create_symlink(target, dir / "link.ini");
-  auto file = ProfileFile::Load(dir / "link.ini");
-  file.Write("S", "k", "new");
-  file.Save(dir / "link.ini");
-  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.ini"));
-  EXPECT_EQ(ReadWhole(target), "[S]\nk=new\n");
+  for (const std::string& file_path : {path, dir / "link.ini"}) {
+    auto file = ProfileFile::Load(file_path);
+    file.Write("S", "k", "new");
+    file.Save(file_path);
+    EXPECT_EQ(ReadWhole(file_path), "[S]\nk=new\n");
+  }
   struct stat state {};
-  ASSERT_EQ(::stat(target.c_str(), &state), 0);
+  ASSERT_EQ(::stat(path.c_str(), &state), 0);
   EXPECT_EQ(state.st_mode & 07777, 0640u);
+  EXPECT_FALSE(std::filesystem::is_symlink(dir / "link.ini"));
+  EXPECT_EQ(ReadWhole(target), "[S]\nk=theirs\n");
+}
+
+TEST(ProfileFile, AReadOnlyFileIsRefusedAndLeftAsItWas) {
+  ScratchFolder dir;
+  const auto path = dir.Write("a.ini", "[S]\nk=old\n");
+  ::chmod(path.c_str(), 0444);
+  auto file = ProfileFile::Load(path);
+  file.Write("S", "k", "new");
+  try {
+    file.Save(path);
+    ADD_FAILURE() << "Save did not throw";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+  }
+  EXPECT_EQ(ReadWhole(path), "[S]\nk=old\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 // Files may grow to at most `bytes` while it lives; writes beyond fail.

@@ -48,6 +48,10 @@ TEST(SettingsFile, DemosDirDefaultsToTheStoredGameDir) {
   EXPECT_EQ(LoadSettings(path, kDesignedBounds).demos_dir, "/usr/lib/openarena/baseoa/demos");
   dir.Write("a.ini", "[Directories]\nq3a_dir=/games/q3\nbase_folder=\n");  // empty: the default
   EXPECT_EQ(LoadSettings(path, kDesignedBounds).base_folder, "baseq3");
+  // Written by hand, with the quotes a path with blanks seems to need.
+  dir.Write("a.ini", "[Directories]\nq3a_dir=\"/games/quake 3\"\n");
+  EXPECT_EQ(LoadSettings(path, kDesignedBounds).q3a_dir, "/games/quake 3");
+  EXPECT_EQ(LoadSettings(path, kDesignedBounds).demos_dir, "/games/quake 3/baseq3/demos");
 }
 
 TEST(SettingsFile, IntegersReadAsDecimalOrHexElseTheDefault) {
@@ -79,7 +83,7 @@ TEST(SettingsFile, BooleansAreNonZeroIntegersAndAreWrittenAsOneOrZero) {
   EXPECT_FALSE(s.no_hints);
   EXPECT_FALSE(s.play_sounds);
   EXPECT_TRUE(s.play_musics);
-  SaveSettings(path, s, kDesignedBounds, false, 1920, 1080);
+  SaveSettings(path, s, kDesignedBounds);
   const std::string text = ReadWhole(path);
   EXPECT_NE(text.find("loop_demos=1\n"), std::string::npos) << text;
   EXPECT_NE(text.find("time_demos=1\n"), std::string::npos) << text;
@@ -93,7 +97,7 @@ TEST(SettingsFile, NewFileHoldsTheKeysInWritingOrder) {
   s.q3a_dir = "/games/q3";
   s.demos_dir = "/my demos";
   s.time_demos = true;
-  SaveSettings(dir / "a.ini", s, {10, 20, 800, 600}, false, 1920, 1080);
+  SaveSettings(dir / "a.ini", s, {10, 20, 800, 600});
   EXPECT_EQ(ReadWhole(dir / "a.ini"),
             "[Directories]\nq3a_dir=/games/q3\ndemos_dir=/my demos\ngame_engine=\ngame_args=\n"
             "base_folder=baseq3\nhome_dir=\n\n"
@@ -102,27 +106,16 @@ TEST(SettingsFile, NewFileHoldsTheKeysInWritingOrder) {
             "[MainWindow]\nleft=10\ntop=20\nwidth=800\nheight=600\n");
 }
 
-TEST(SettingsFile, MaximizedWindowIsStoredAsTheScreen) {
-  ScratchFolder dir;
-  const auto path = dir / "a.ini";
-  SaveSettings(path, Settings{}, {10, 20, 800, 600}, true, 1920, 1080);
-  const Settings s = LoadSettings(path, kDesignedBounds);
-  EXPECT_EQ(s.left, 0);
-  EXPECT_EQ(s.top, 0);
-  EXPECT_EQ(s.width, 1920);
-  EXPECT_EQ(s.height, 1080);
-}
-
 TEST(SettingsFile, SavingKeepsUnknownKeysAndRoundTrips) {
   ScratchFolder dir;
   const auto path = dir.Write("a.ini", "[Global]\nplay_sounds=0\nuser_key=kept\n");
   Settings s = LoadSettings(path, kDesignedBounds);
   s.q3a_dir = "/games/q 3";
   s.game_engine = "/usr/games/openarena";
-  s.game_args = "+set fs_basepath \"/a b\"";
+  s.game_args = "\"/a b\" +set fs_basepath \"/c d\"";  // quotes at both ends survive
   s.base_folder = "baseoa";
   s.home_dir = "/home/u/.openarena";
-  SaveSettings(path, s, {s.left, s.top, s.width, s.height}, false, 0, 0);
+  SaveSettings(path, s, {s.left, s.top, s.width, s.height});
   const Settings again = LoadSettings(path, kDesignedBounds);
   EXPECT_EQ(again.q3a_dir, "/games/q 3");
   EXPECT_EQ(again.game_engine, s.game_engine);
@@ -137,7 +130,7 @@ TEST(SettingsFile, UnwritableFileThrowsNamingIt) {
   ScratchFolder dir;
   const auto path = dir / "no such folder/Kinoreel Vezidir.ini";
   try {
-    SaveSettings(path, Settings{}, kDesignedBounds, false, 0, 0);
+    SaveSettings(path, Settings{}, kDesignedBounds);
     ADD_FAILURE() << "SaveSettings did not throw";
   } catch (const std::runtime_error& error) {
     EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();

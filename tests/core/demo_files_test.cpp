@@ -73,42 +73,41 @@ class GameFolder : public ::testing::Test {
   test::ScratchFolder scratch_;
 };
 
-TEST_F(GameFolder, DeleteAsksAboutTheGameFolderAndDeletesOnYes) {
+TEST_F(GameFolder, DeleteAsksAboutTheListedFolderAndDeletesOnYes) {
   for (const char* name : {"a", "b", "c", "d"}) Put(Demo(name), name);
   const std::vector<DemoEntry> list = {{"a", "", ""}, {"b", "", ""}, {"c", "", ""}, {"d", "", ""}};
   ScriptedBoxes yes(Answer::Yes);
 
-  EXPECT_TRUE(DeleteSelectedDemos(yes, q3a(), list, std::vector<std::size_t>{0, 2, 3}));
+  EXPECT_TRUE(DeleteSelectedDemos(yes, demos(), list, std::vector<std::size_t>{0, 2, 3}));
 
   ASSERT_EQ(yes.texts.size(), 1u);
   EXPECT_EQ(yes.kinds[0], MessageKind::Confirmation);
   EXPECT_EQ(yes.texts[0],
-            "Really delete the 3 selected file(s) from\r\n" + q3a() + "/baseq3/demos ?");
+            "Really delete the 3 selected file(s) from\r\n" + demos() + " ?");
   EXPECT_EQ(FilesIn(demos()), (std::set<std::string>{"b.dm3"}));
 }
 
 TEST_F(GameFolder, DeleteAnsweredNoChangesNothing) {
   Put(Demo("a"), "a");
   ScriptedBoxes no(Answer::No);
-  EXPECT_FALSE(DeleteSelectedDemos(no, q3a(), std::vector<DemoEntry>{{"a", "", ""}},
+  EXPECT_FALSE(DeleteSelectedDemos(no, demos(), std::vector<DemoEntry>{{"a", "", ""}},
                                    std::vector<std::size_t>{0}));
   EXPECT_EQ(FilesIn(demos()), (std::set<std::string>{"a.dm3"}));
 }
 
 TEST_F(GameFolder, DeletePassesOverFilesThatAreNotThere) {
-  // Listed from another folder: only names present in the game's folder go.
   Put(Demo("here"), "x");
   fs::create_directory(Demo("folder"));
   const std::vector<DemoEntry> list = {{"elsewhere", "", ""}, {"folder", "", ""}, {"here", "", ""}};
   ScriptedBoxes yes(Answer::Yes);
-  EXPECT_TRUE(DeleteSelectedDemos(yes, q3a(), list, std::vector<std::size_t>{0, 1, 2}));
+  EXPECT_TRUE(DeleteSelectedDemos(yes, demos(), list, std::vector<std::size_t>{0, 1, 2}));
   EXPECT_EQ(FilesIn(demos()), (std::set<std::string>{"folder.dm3"}));
 }
 
 TEST_F(GameFolder, RenameMovesTheDemoAndItsDescription) {
   Put(Demo("old"), "demo bytes");
   Put(Description("old"), "notes");
-  EXPECT_TRUE(RenameDemo(q3a(), descriptions(), "old", "new"));
+  EXPECT_TRUE(RenameDemo(demos(), descriptions(), "old", "new"));
   EXPECT_EQ(FilesIn(demos()), (std::set<std::string>{"new.dm3"}));
   EXPECT_EQ(test::ReadWhole(Demo("new")), "demo bytes");
   EXPECT_EQ(FilesIn(descriptions()), (std::set<std::string>{"new.description"}));
@@ -117,7 +116,7 @@ TEST_F(GameFolder, RenameMovesTheDemoAndItsDescription) {
 
 TEST_F(GameFolder, RenameWithoutDescriptionSucceeds) {
   Put(Demo("old"), "demo");
-  EXPECT_TRUE(RenameDemo(q3a(), descriptions(), "old", "New Name"));
+  EXPECT_TRUE(RenameDemo(demos(), descriptions(), "old", "New Name"));
   EXPECT_EQ(FilesIn(demos()), (std::set<std::string>{"New Name.dm3"}));
   EXPECT_TRUE(FilesIn(descriptions()).empty());
 }
@@ -126,7 +125,7 @@ TEST_F(GameFolder, RenameOntoAnExistingDemoFailsAndKeepsBoth) {
   Put(Demo("old"), "one");
   Put(Demo("taken"), "two");
   Put(Description("old"), "notes");
-  EXPECT_FALSE(RenameDemo(q3a(), descriptions(), "old", "taken"));
+  EXPECT_FALSE(RenameDemo(demos(), descriptions(), "old", "taken"));
   EXPECT_EQ(test::ReadWhole(Demo("old")), "one");
   EXPECT_EQ(test::ReadWhole(Demo("taken")), "two");
   EXPECT_EQ(FilesIn(descriptions()), (std::set<std::string>{"old.description"}));
@@ -136,7 +135,7 @@ TEST_F(GameFolder, RenameWhoseDescriptionNameIsTakenLeavesBothDescriptions) {
   Put(Demo("old"), "demo");
   Put(Description("old"), "mine");
   Put(Description("new"), "theirs");
-  EXPECT_TRUE(RenameDemo(q3a(), descriptions(), "old", "new"));
+  EXPECT_TRUE(RenameDemo(demos(), descriptions(), "old", "new"));
   EXPECT_EQ(FilesIn(demos()), (std::set<std::string>{"new.dm3"}));
   EXPECT_EQ(test::ReadWhole(Description("old")), "mine");
   EXPECT_EQ(test::ReadWhole(Description("new")), "theirs");
@@ -144,7 +143,7 @@ TEST_F(GameFolder, RenameWhoseDescriptionNameIsTakenLeavesBothDescriptions) {
 
 TEST_F(GameFolder, RenameOfAMissingDemoFails) {
   Put(Description("ghost"), "notes");
-  EXPECT_FALSE(RenameDemo(q3a(), descriptions(), "ghost", "new"));
+  EXPECT_FALSE(RenameDemo(demos(), descriptions(), "ghost", "new"));
   EXPECT_EQ(FilesIn(descriptions()), (std::set<std::string>{"ghost.description"}));
 }
 
@@ -157,13 +156,31 @@ TEST_F(GameFolder, RenameToAnInvalidNameIsRefusedAndMovesNothing) {
   for (const std::string& name : invalid) {
     SCOPED_TRACE(name);
     EXPECT_FALSE(IsValidDemoName(name));
-    EXPECT_FALSE(RenameDemo(q3a(), descriptions(), "old", name));
+    EXPECT_FALSE(RenameDemo(demos(), descriptions(), "old", name));
     EXPECT_EQ(FilesIn(demos()), (std::set<std::string>{"old.dm3", "sub"}));
     EXPECT_TRUE(FilesIn(demos() + "/sub").empty());
     EXPECT_EQ(FilesIn(descriptions()), (std::set<std::string>{"old.description"}));
   }
   for (const char* name : {"...", ".hidden", "a b", "a.b", "-x"})
     EXPECT_TRUE(IsValidDemoName(name));
+}
+
+TEST_F(GameFolder, DeleteAndRenameLeaveTheSameNamesInOtherFoldersAlone) {
+  const std::string listed = scratch_ / "listed";
+  fs::create_directories(listed);
+  Put(listed + "/gone.dm3", "listed");
+  Put(listed + "/old.dm3", "listed");
+  Put(Demo("gone"), "the game's");
+  Put(Demo("old"), "the game's");
+  ScriptedBoxes yes(Answer::Yes);
+
+  EXPECT_TRUE(DeleteSelectedDemos(yes, listed, std::vector<DemoEntry>{{"gone", "", ""}},
+                                  std::vector<std::size_t>{0}));
+  EXPECT_TRUE(RenameDemo(listed, descriptions(), "old", "new"));
+
+  EXPECT_EQ(yes.texts.at(0), "Really delete the 1 selected file(s) from\r\n" + listed + " ?");
+  EXPECT_EQ(FilesIn(listed), (std::set<std::string>{"new.dm3"}));
+  EXPECT_EQ(FilesIn(demos()), (std::set<std::string>{"gone.dm3", "old.dm3"}));
 }
 
 TEST(SetDemoDirectory, StoresTheChosenFolder) {

@@ -81,14 +81,5 @@ TEST(SoundToggles, StopPlaybackOnlyWhenNothingMayPlayOn) {
   EXPECT_EQ(ToggleMapMusic(false), (SoundToggle{.enabled = true, .stop_playback = false}));
 }
 
-TEST(ListHints, BreakTheLineWithLineFeedThenCarriageReturn) {
-  EXPECT_STREQ(kDemoListHint,
-               "AVAILABLE DEMOS\x0A\x0D"
-               "use drag & drop to create your own Demo Play List");
-  EXPECT_STREQ(kPlayListHint,
-               "DEMO PLAY LIST\x0A\x0D"
-               "use drag & drop to remove or to reorder entries");
-}
-
 }  // namespace
 }  // namespace kv

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <stdexcept>
 
@@ -26,6 +28,32 @@ class PlayListCommandsTest : public ::testing::Test {
     settings.q3a_dir = game.path();
     settings.demos_dir = game.path() + "/baseq3/demos";
     play_list = {{"a", "q3dm1", "00:00:10"}, {"b", "q3dm2", "00:00:20"}};
+    for (const char* name : {"a", "b"}) game.Write("baseq3/demos/" + std::string(name) + ".dm3", "demo");
+  }
+
+  // Runs the three commands that write a list, the dialogs answering with
+  // files that do not exist yet; they must all refuse before doing anything.
+  void ExpectEveryCommandRefuses(const std::string& demo_name, const std::string& reason) {
+    const std::string shortcut = game.path() + "/link.desktop";
+    const std::string saved = Base("saved.cfg");
+    dialogs.choices = {shortcut, saved};
+    boxes.shown.clear();
+
+    EXPECT_FALSE(commands.LaunchGame());
+    commands.CreateShortcut();
+    commands.SavePlayList();
+
+    ASSERT_EQ(boxes.shown.size(), 3u);
+    for (const auto& [kind, text] : boxes.shown) {
+      EXPECT_EQ(kind, MessageKind::Error);
+      EXPECT_NE(text.find("\"" + demo_name + "\""), std::string::npos) << text;
+      EXPECT_NE(text.find(reason), std::string::npos) << text;
+    }
+    EXPECT_TRUE(dialogs.requests.empty());
+    EXPECT_TRUE(starter.starts.empty());
+    EXPECT_FALSE(std::filesystem::exists(LaunchFile()));
+    EXPECT_FALSE(std::filesystem::exists(shortcut));
+    EXPECT_FALSE(std::filesystem::exists(saved));
   }
 
   std::string Base(const std::string& name) const { return game.path() + "/baseq3/" + name; }
@@ -58,26 +86,34 @@ TEST_F(PlayListCommandsTest, ALaunchFileThatCannotBeWrittenStopsTheCommandBefore
 }
 
 TEST_F(PlayListCommandsTest, UnsafeNamesAreRefusedBeforeAnythingIsWrittenOrStarted) {
-  play_list.push_back({"c\"; quit; \"", "q3dm3", "00:00:30"});
-  const std::string shortcut = game.path() + "/link.desktop";
-  const std::string saved = Base("saved.cfg");
-  dialogs.choices = {shortcut, saved};
-
-  EXPECT_FALSE(commands.LaunchGame());
-  commands.CreateShortcut();
-  commands.SavePlayList();
-
-  ASSERT_EQ(boxes.shown.size(), 3u);
-  for (const auto& [kind, text] : boxes.shown) {
-    EXPECT_EQ(kind, MessageKind::Error);
-    EXPECT_NE(text.find("c\"; quit; \""), std::string::npos) << text;
-    EXPECT_NE(text.find("double quote"), std::string::npos) << text;
+  const std::pair<std::string, std::string> cases[] = {
+      {"c\"; quit; \"", "double quote"},
+      {"c d", "blank"},  // the game's demo command would take only "c"
+  };
+  for (const auto& [name, reason] : cases) {
+    SCOPED_TRACE(name);
+    game.Write("baseq3/demos/" + name + ".dm3", "demo");
+    play_list = {{"a", "q3dm1", "00:00:10"}, {name, "q3dm3", "00:00:30"}};
+    ExpectEveryCommandRefuses(name, reason);
   }
-  EXPECT_TRUE(dialogs.requests.empty());
-  EXPECT_TRUE(starter.starts.empty());
-  EXPECT_FALSE(std::filesystem::exists(LaunchFile()));
-  EXPECT_FALSE(std::filesystem::exists(shortcut));
-  EXPECT_FALSE(std::filesystem::exists(saved));
+}
+
+TEST_F(PlayListCommandsTest, DemosWithNothingToPlayAreRefusedBeforeAnythingIsWrittenOrStarted) {
+  const std::string demos = settings.demos_dir + "/";
+  game.Write("baseq3/demos/empty.dm3", "");
+  std::filesystem::create_directory(demos + "folder.dm3");
+  ASSERT_EQ(::mkfifo((demos + "fifo.dm3").c_str(), 0600), 0);
+  std::filesystem::create_symlink(demos + "nowhere", demos + "broken.dm3");
+  const std::pair<std::string, std::string> cases[] = {
+      {"empty", "empty"},       {"folder", "folder"},
+      {"fifo", "other than a file"}, {"broken", "link that leads nowhere"},
+      {"gone", "missing"},
+  };
+  for (const auto& [name, reason] : cases) {
+    SCOPED_TRACE(name);
+    play_list = {{"a", "q3dm1", "00:00:10"}, {name, "q3dm3", "00:00:00"}, {"b", "q3dm2", "00:00:20"}};
+    ExpectEveryCommandRefuses(name, reason);
+  }
 }
 
 TEST_F(PlayListCommandsTest, SaveAsksForAConfigFileInBaseq3AndWritesANewOne) {
@@ -109,6 +145,20 @@ TEST_F(PlayListCommandsTest, SaveRefusesAnExistingSystemFileAndReopensTheDialog)
   EXPECT_EQ(dialogs.requests.size(), 4u);
 }
 
+TEST_F(PlayListCommandsTest, SaveRefusesALinkThatLeadsToASystemFile) {
+  const std::string config = game.Write("baseq3/q3config.cfg", "seta name player");
+  const std::string link = Base("mine.cfg");
+  std::filesystem::create_symlink(config, link);
+  dialogs.choices = {link};  // then cancel
+  boxes.answers = {Answer::Yes};
+  commands.SavePlayList();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].first, MessageKind::Information);
+  EXPECT_EQ(boxes.shown[0].second, "You must not overwrite system file !\n\r" + link);
+  EXPECT_EQ(ReadWhole(config), "seta name player");
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+}
+
 TEST_F(PlayListCommandsTest, SaveWritesASystemFileNameThatDoesNotExistYet) {
   dialogs.choices = {Base("autoexec.cfg")};
   commands.SavePlayList();
@@ -136,7 +186,9 @@ TEST_F(PlayListCommandsTest, SaveAsksBeforeOverwritingAndNoReopensTheDialog) {
 TEST_F(PlayListCommandsTest, CancellingTheSaveDialogWritesNothing) {
   commands.SavePlayList();
   EXPECT_EQ(dialogs.requests.size(), 1u);
-  EXPECT_TRUE(std::filesystem::is_empty(game.path() + "/baseq3/demos"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(game.path() + "/baseq3/demos"),
+                          std::filesystem::directory_iterator()),
+            2);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(game.path() + "/baseq3"),
                           std::filesystem::directory_iterator()),
             1);
@@ -204,6 +256,15 @@ TEST_F(PlayListCommandsTest, APackagedGameStartsWithItsArgumentsOnALaunchFileAtH
   EXPECT_EQ(dialogs.requests[1].initial_dir, home_base);
   EXPECT_EQ(dialogs.requests[2].initial_dir, home_base);
   EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(PlayListCommandsTest, WithoutADesktopFolderTheShortcutDialogStartsAtHome) {
+  test::ScratchFolder home;
+  test::ScopedEnvironment home_env("HOME", home.path());
+  test::ScopedEnvironment config_env("XDG_CONFIG_HOME", home.path() + "/.config");
+  commands.CreateShortcut();
+  ASSERT_EQ(dialogs.requests.size(), 1u);
+  EXPECT_EQ(dialogs.requests[0].initial_dir, home.path() + "/");
 }
 
 TEST_F(PlayListCommandsTest, CancellingTheShortcutDialogLeavesTheLaunchFileAlone) {

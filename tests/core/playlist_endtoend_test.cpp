@@ -75,6 +75,7 @@ class PlayListEndToEndTest : public ::testing::Test {
     std::filesystem::copy_file(KV_STANDIN_GAME, game / "quake3");
     for (const char* name : {"a", "b", "c"}) game.Write("baseq3/demos/" + std::string(name) + ".dm3", "x");
     settings.q3a_dir = game.path();
+    settings.demos_dir = game / "baseq3/demos";
   }
 
   void SetPlayList(const std::vector<std::string>& names) {
@@ -127,12 +128,17 @@ TEST_F(PlayListEndToEndTest, ALoopedListRunsUntilTheStandInCutsItOff) {
   EXPECT_EQ(TakeLog(), expected);
 }
 
-TEST_F(PlayListEndToEndTest, AMissingDemoEndsTheChain) {
-  SetPlayList({"a", "gone", "b"});
-  settings.loop_demos = true;
-  ASSERT_TRUE(commands.LaunchGame());
-  ASSERT_EQ(starter.Wait(), 0);
-  EXPECT_EQ(TakeLog(), (Lines{"exec ~demos.cfg", "timedemo 0", "demo a", "demo gone not found", "exit"}));
+TEST_F(PlayListEndToEndTest, ADemoThatWouldEndTheChainEarlyIsRefusedAndTheGameNotStarted) {
+  // The game would play "x" for "x y", and nothing for a missing or empty demo.
+  game.Write("baseq3/demos/x y.dm3", "x");
+  game.Write("baseq3/demos/empty.dm3", "");
+  for (const char* stopper : {"gone", "x y", "empty"}) {
+    SCOPED_TRACE(stopper);
+    SetPlayList({"a", stopper, "b"});
+    EXPECT_FALSE(commands.LaunchGame());
+    EXPECT_FALSE(std::filesystem::exists(game / "baseq3/~demos.cfg"));
+    EXPECT_FALSE(std::filesystem::exists(game / "baseq3/standin.log"));
+  }
 }
 
 TEST_F(PlayListEndToEndTest, AShortcutPlaysTheListLastWritten) {

@@ -55,13 +55,13 @@ TEST(WritePlayList, WritesTheChainByteForByte) {
 TEST(WritePlayList, NumbersPastNineAndUnusualNamesAreWrittenUnchanged) {
   std::vector<std::string> names;
   for (int i = 1; i <= 11; ++i) names.push_back("n" + std::to_string(i));
-  names[9] = "with blank \\ back\xC3\xA9";
+  names[9] = "with\\back\xC3\xA9'quote";
   ScratchFolder folder;
   const std::string path = folder / "list.cfg";
   WritePlayList(path, Entries(names), Options(false, false));
   const std::string text = ReadWhole(path);
   EXPECT_NE(text.find("set d9 \"demo n9; set nextdemo vstr d10\"\r\n"), std::string::npos);
-  EXPECT_NE(text.find("set d10 \"demo with blank \\ back\xC3\xA9; set nextdemo vstr d11\"\r\n"),
+  EXPECT_NE(text.find("set d10 \"demo with\\back\xC3\xA9'quote; set nextdemo vstr d11\"\r\n"),
             std::string::npos);
   EXPECT_NE(text.find("set d11 \"demo n11\"\r\nvstr d1\r\n"), std::string::npos);
 }
@@ -79,19 +79,25 @@ TEST(WritePlayList, ReplacesTheOldFileWholeAndLeavesNoTemporaryFile) {
   EXPECT_EQ(files, 1);
 }
 
-TEST(WritePlayList, WritesThroughASymbolicLinkToItsFile) {
+TEST(WritePlayList, ASymbolicLinkIsReplacedItselfAndItsTargetLeftAlone) {
   ScratchFolder folder;
   const std::string real = folder.Write("real.cfg", "old");
   std::filesystem::create_symlink(real, folder / "link.cfg");
   WritePlayList(folder / "link.cfg", Entries({"a"}), Options(false, false));
-  EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.cfg"));
-  EXPECT_EQ(ReadWhole(real), "timedemo 0\r\nset d1 \"demo a\"\r\nvstr d1\r\n");
+  EXPECT_FALSE(std::filesystem::is_symlink(folder / "link.cfg"));
+  EXPECT_EQ(ReadWhole(folder / "link.cfg"), "timedemo 0\r\nset d1 \"demo a\"\r\nvstr d1\r\n");
+  EXPECT_EQ(ReadWhole(real), "old");
 }
 
 TEST(WritePlayList, AFileThatCannotBeWrittenThrowsNamingIt) {
   ScratchFolder folder;
   std::filesystem::create_directory(folder / "taken.cfg");
-  for (const std::string& path : {folder / "missing/list.cfg", folder / "taken.cfg"}) {
+  // Read-only in a writable folder: refused although a rename could replace it.
+  const std::string read_only = folder.Write("read-only.cfg", "kept");
+  std::filesystem::permissions(read_only, std::filesystem::perms::owner_read |
+                                              std::filesystem::perms::group_read |
+                                              std::filesystem::perms::others_read);
+  for (const std::string& path : {folder / "missing/list.cfg", folder / "taken.cfg", read_only}) {
     try {
       WritePlayList(path, Entries({"a"}), Options(true, false));
       ADD_FAILURE() << "no error for " << path;
@@ -101,6 +107,9 @@ TEST(WritePlayList, AFileThatCannotBeWrittenThrowsNamingIt) {
   }
   EXPECT_TRUE(std::filesystem::is_directory(folder / "taken.cfg"));
   EXPECT_TRUE(std::filesystem::is_empty(folder / "taken.cfg"));
+  EXPECT_EQ(ReadWhole(read_only), "kept");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2)
+      << "a temporary file stayed behind";
 }
 
 TEST(WritePlayList, RefusesNamesThatWouldInjectConsoleCommands) {
@@ -112,6 +121,7 @@ TEST(WritePlayList, RefusesNamesThatWouldInjectConsoleCommands) {
       {std::string("x\0y", 3), "a control character"},
       {"x\x7Fy", "a control character"},
       {"x\ty", "a control character"},
+      {"x y", "a blank"},
   };
   ScratchFolder folder;
   const std::string path = folder.Write("list.cfg", "old");
@@ -125,7 +135,7 @@ TEST(WritePlayList, RefusesNamesThatWouldInjectConsoleCommands) {
     EXPECT_EQ(ReadWhole(path), "old");
   }
   EXPECT_NE(UnsafePlayListMessage(Entries({"x\nquit"}))->find("x\\x0Aquit"), std::string::npos);
-  EXPECT_FALSE(UnsafePlayListMessage(Entries({"a b", "\xC3\xA9t\xC3\xA9", "back\\slash", "it's"})));
+  EXPECT_FALSE(UnsafePlayListMessage(Entries({"a-b", "\xC3\xA9t\xC3\xA9", "back\\slash", "it's"})));
 }
 
 }  // namespace

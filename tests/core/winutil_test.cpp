@@ -87,5 +87,20 @@ TEST(CreateShellLink, ReplacesAnExistingFileAndFailsWhereNoFileCanBeWritten) {
   EXPECT_FALSE(CreateShellLink("/q3/quake3", "+exec ~demos", "/q3", folder / "no/such.desktop", "Programm"));
 }
 
+TEST(CreateShellLink, ReplacesASymbolicLinkWithoutTouchingWhatItPointsTo) {
+  ScratchFolder folder;
+  const std::string target = folder.Write("notes.txt", "the user's own file");
+  ::chmod(target.c_str(), 0600);
+  const std::string link = folder / "Quake.desktop";
+  std::filesystem::create_symlink(target, link);
+  ASSERT_TRUE(CreateShellLink("/q3/quake3", "+exec ~demos", "/q3", link, "Programm"));
+  EXPECT_FALSE(std::filesystem::is_symlink(link));
+  EXPECT_NE(ReadWhole(link).find("Exec=/q3/quake3"), std::string::npos);
+  EXPECT_EQ(ReadWhole(target), "the user's own file");
+  struct stat status {};
+  ASSERT_EQ(::stat(target.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0600u);
+}
+
 }  // namespace
 }  // namespace kv

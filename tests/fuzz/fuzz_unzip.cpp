@@ -1,5 +1,5 @@
 // The extraction engine on arbitrary archive bytes, through its one entry point
-// for every method: each call gives a result code (or the overflow exception),
+// for every method: each call gives a result code,
 // writes only within the destination, and leaves the engine idle.
 //
 // Input: four bytes of local-header offset, three of destination capacity (low
@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -66,12 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::uint8_t> destination(static_cast<std::size_t>(capacity + kGuard), 0xA5);
   std::int32_t written = capacity;
   AbortingReceiver receiver;
-  try {
-    const int result = kv::UnzipToMemory(ArchivePath(), destination.data(), written, kv::kEscapeKey,
-                                         (option & 2) != 0 ? &receiver : nullptr, static_cast<std::int32_t>(offset));
-    if (result < 0 || result == 2 || result > 7) std::abort();
-  } catch (const std::overflow_error&) {
-  }
+  const int result = kv::UnzipToMemory(ArchivePath(), destination.data(), written, kv::kEscapeKey,
+                                       (option & 2) != 0 ? &receiver : nullptr, static_cast<std::int32_t>(offset));
+  if (result < 0 || result == 2 || result > 7) std::abort();
   if (written < 0 || written > capacity) std::abort();
   for (std::int32_t i = capacity; i < capacity + kGuard; ++i) {
     if (destination[static_cast<std::size_t>(i)] != 0xA5) std::abort();

@@ -1,5 +1,5 @@
 // The directory reader on arbitrary archive bytes: opening, walking and finding
-// give a result code (or the overflow exception) and keep the search consistent.
+// give a result code and keep the search consistent.
 //
 // Input: one option byte, then the archive. With bit 0 of the option set, the
 // next four bytes give a repeat count and a chunk length (16 bits each, low byte
@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <stdexcept>
 #include <string>
 
 #include "archive/ZipRead.h"
@@ -60,28 +59,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream(ArchivePath(), std::ios::binary | std::ios::trunc).write(archive.data(), archive.size());
   }
   kv::ZipSearch search;
-  try {
-    const int opened = kv::OpenZipSearch(ArchivePath(), search);
-    if (opened == 0) {
+  const int opened = kv::OpenZipSearch(ArchivePath(), search);
+  if (opened == 0) {
+    CheckOpen(search);
+    std::string last = search.Name;
+    while (kv::NextZipEntry(search) == 0) {
       CheckOpen(search);
-      std::string last = search.Name;
-      while (kv::NextZipEntry(search) == 0) {
-        CheckOpen(search);
-        last = search.Name;
-      }
-      kv::CloseZipSearch(search);
-      CheckClosed(search);
-      if (kv::FindZipMember(ArchivePath(), last, search) != 0) std::abort();  // every walked name is found
-    } else if (opened != 1 && opened != -1 && opened != -2) {
-      std::abort();
-    } else {
-      CheckClosed(search);
+      last = search.Name;
     }
-    const int found = kv::FindZipMember(ArchivePath(), "levelshots\\Q3DM17.jpg", search);
-    if (found < -2 || found > 1) std::abort();
-  } catch (const std::overflow_error&) {
+    kv::CloseZipSearch(search);
+    CheckClosed(search);
+    if (kv::FindZipMember(ArchivePath(), last, search) != 0) std::abort();  // every walked name is found
+  } else if (opened != 1 && opened != -1 && opened != -2) {
+    std::abort();
+  } else {
     CheckClosed(search);
   }
+  const int found = kv::FindZipMember(ArchivePath(), "levelshots\\Q3DM17.jpg", search);
+  if (found < -2 || found > 1) std::abort();
   kv::CloseZipSearch(search);
   kv::CloseZipSearch(search);
   return 0;

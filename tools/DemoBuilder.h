@@ -6,7 +6,8 @@
 namespace kv::test {
 
 // Writes demo byte streams: marker strings among filler runs that the scan
-// passes over (their first byte opens no examined string).
+// passes over (their first byte opens no examined string). The scan tests and
+// the sample installation's demos are written with it.
 class DemoBuilder {
  public:
   // `count` short NUL-terminated runs of high bytes.

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <QTimer>
+#include <vector>
+
+#include "tests/views/ViewsApp.h"
+#include "views/AnimatedPicture.h"
+#include "views/CrossFadeImage.h"
+#include "views/FadingLabel.h"
+
+namespace kv {
+namespace {
+
+TEST(FadeLevel, ClimbsAndFallsInBetweenColorsLessOneSteps) {
+  struct Case {
+    long long steps;
+    int between;
+    bool showing;
+    bool all_the_time;
+    int level;
+  };
+  const Case cases[] = {
+      {0, 64, false, true, 0},     {1, 64, false, true, 1},    {63, 64, false, true, 63},
+      {64, 64, false, true, 62},   {126, 64, false, true, 0},  {127, 64, false, true, 1},
+      {0, 64, true, true, 63},     {63, 64, true, true, 0},    {500, 64, false, false, 63},
+      {10, 64, false, false, 10},  {0, 2, false, true, 0},     {1, 2, false, true, 1},
+      {2, 2, false, true, 0},      {5, 1, false, true, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FadeLevel(c.steps, c.between, c.showing, c.all_the_time), c.level)
+        << c.steps << " steps of " << c.between << (c.showing ? " showing" : "")
+        << (c.all_the_time ? " always" : "");
+}
+
+TEST(FadingLabel, CaptionStartsAtTheBackgroundWhenNotShowing) {
+  test::ViewsApp();
+  FadingLabel label;
+  QPalette colours = label.palette();
+  colours.setColor(QPalette::Window, Qt::black);
+  label.setPalette(colours);
+  label.SetFontColour(Qt::white);
+  label.SetFadeSpeed(1000);
+  label.SetBetweenColors(64);
+  label.SetFade(true);
+  EXPECT_EQ(label.CaptionColour(), QColor(Qt::black));
+  label.SetFade(false);
+  EXPECT_EQ(label.CaptionColour(), QColor(Qt::white));
+}
+
+QImage Filled(QSize size, QColor colour) {
+  QImage image(size, QImage::Format_ARGB32);
+  image.fill(colour);
+  return image;
+}
+
+// The fade is sampled while it runs (ProcessMsgs lets a timer in): it leaves
+// the fill colour, passes through many blends, never goes back, and ends on
+// the end picture.
+TEST(CrossFadeImage, FadesSmoothlyFromTheFillColourToTheEndPicture) {
+  test::ViewsApp();
+  CrossFadeImage image;
+  image.resize(153, 128);
+  image.SetStretchToFit(true);
+  image.SetProcessMsgs(true);
+  image.SetColorTo(Qt::black);
+  image.SetPicTo(Filled({64, 64}, QColor(250, 250, 250)));
+  image.SetPicFrom(QImage());
+  image.show();
+  std::vector<int> reds;
+  QTimer sampler;
+  QObject::connect(&sampler, &QTimer::timeout,
+                   [&] { reds.push_back(qRed(image.grab().toImage().pixel(76, 64))); });
+  sampler.start(0);
+  image.StartFade();
+  sampler.stop();
+  ASSERT_GE(reds.size(), 10u);
+  EXPECT_LT(reds.front(), 30);
+  for (std::size_t i = 1; i < reds.size(); ++i) ASSERT_GE(reds[i], reds[i - 1]) << i;
+  std::vector<int> distinct = reds;
+  distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+  EXPECT_GE(distinct.size(), 10u);
+  EXPECT_EQ(image.grab().toImage().pixel(76, 64), QColor(250, 250, 250).rgb());
+}
+
+TEST(CrossFadeImage, WithoutStretchingTakesTheEndPictureSize) {
+  test::ViewsApp();
+  CrossFadeImage image;
+  image.resize(10, 10);
+  image.SetPicTo(Filled({640, 480}, Qt::red));
+  EXPECT_EQ(image.size(), QSize(640, 480));
+  image.SetStretchToFit(true);
+  image.resize(153, 128);
+  image.SetPicTo(Filled({640, 480}, Qt::red));
+  EXPECT_EQ(image.size(), QSize(153, 128));
+}
+
+TEST(AnimatedPicture, FramesComeFromTheStripWidth) {
+  test::ViewsApp();
+  AnimatedPicture picture;
+  picture.resize(150, 160);
+  QPixmap strip(150 * 12 + 40, 160);
+  strip.fill(Qt::blue);
+  picture.SetFrames(strip, 150);
+  EXPECT_EQ(picture.FrameCount(), 12);
+  picture.SetFrames(QPixmap(), 150);  // a missing picture draws nothing
+  EXPECT_EQ(picture.FrameCount(), 0);
+  picture.show();
+  EXPECT_FALSE(picture.grab().isNull());
+}
+
+}  // namespace
+}  // namespace kv
