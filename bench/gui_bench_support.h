@@ -75,7 +75,7 @@ class GameWithDemos {
     std::error_code ignored;
     std::filesystem::current_path(root_, ignored);
     window_ = std::make_unique<TForm1>(
-        WindowServices{&quiet_, &quiet_, &quiet_, &quiet_, &quiet_, &quiet_, root_ + "/program", {}});
+        WindowServices{&quiet_, &quiet_, &quiet_, &quiet_, &quiet_, &quiet_, root_ + "/program", nullptr, {}});
     window_->show();
     std::filesystem::current_path(StartDirectory(), ignored);
   }

@@ -60,4 +60,17 @@ std::vector<std::string> ArchiveSearchOrder(const std::vector<std::string>& dirs
   return order;
 }
 
+std::vector<std::string> ArchivesToTry(const std::vector<std::string>& first,
+                                       const std::vector<std::string>& dirs) {
+  std::vector<std::string> archives;
+  for (const std::vector<std::string>& part : {first, ArchiveSearchOrder(dirs)}) {
+    for (const std::string& archive : part) {
+      if (std::find(archives.begin(), archives.end(), archive) == archives.end()) {
+        archives.push_back(archive);
+      }
+    }
+  }
+  return archives;
+}
+
 }  // namespace kv

@@ -20,4 +20,10 @@ std::vector<std::string> ArchivesInLoadOrder(const std::string& dir);
 // empty names are skipped) its archives from the last loaded to the first.
 std::vector<std::string> ArchiveSearchOrder(const std::vector<std::string>& dirs);
 
+// The archives to try for a picture or a sound: `first` (where it is usually
+// found) in its order, then the ArchiveSearchOrder of `dirs`, each archive
+// once. The first archive that yields the member wins.
+std::vector<std::string> ArchivesToTry(const std::vector<std::string>& first,
+                                       const std::vector<std::string>& dirs);
+
 }  // namespace kv

@@ -40,8 +40,6 @@ std::string UsualHomeDir(const std::string& base_folder, const std::string& user
   return user_home + (IsOpenArena(base_folder) ? "/.openarena" : "/.q3a");
 }
 
-std::string GameDemoDir(const std::string& q3a_dir) { return q3a_dir + "/baseq3/demos"; }
-
 std::optional<std::string> FindGameExecutable(const std::string& dir,
                                               const std::string& base_folder) {
   static constexpr const char* kQuake3[] = {"quake3", "ioquake3.x86_64", "ioquake3",

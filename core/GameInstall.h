@@ -50,9 +50,6 @@ std::string GameTitle(const GameInstall& game);
 // user home.
 std::string UsualHomeDir(const std::string& base_folder, const std::string& user_home);
 
-// The game's own demo folder: q3a_dir + "/baseq3/demos".
-std::string GameDemoDir(const std::string& q3a_dir);
-
 // The full path of the first executable of the game of this base folder that
 // exists as a file in dir: for "baseoa" "openarena.x86_64", "openarena",
 // "openarena.i386"; for any other "quake3", "ioquake3.x86_64", "ioquake3",

@@ -17,6 +17,7 @@
 #include "analysis/PlayerFacts.h"
 #include "app/LocalText.h"
 #include "app/PictureImage.h"
+#include "core/GameArchives.h"
 #include "core/PlayerDescriptionFile.h"
 #include "views/CrossFadeImage.h"
 #include "views/PropertiesHost.h"
@@ -184,14 +185,24 @@ void TPlayerDescription::FillFromPlayer(int row_index) {
   // The archive reads let pending events run: whoever closes the owner
   // meanwhile destroys this dialog, and the fill must then stop.
   const QPointer<TPlayerDescription> alive(this);
+  // pak0 first, then the game's other archives as the engine searches them
+  // (OpenArena keeps its models in other archives).
   AssetLoader& assets = assets_;
-  const std::string pak0 = paths_.pak0_path;
+  const std::vector<std::string> archives =
+      ArchivesToTry({paths_.pak0_path}, {paths_.home_base_dir, paths_.baseq3_dir});
   const ModelMembers members = PlayerModelMembers(player.model);
-  Picture icon;
-  const bool loaded = assets.LoadArchivePicture(pak0, members.icon, icon);
-  if (!alive) return;
-  if (loaded) SetIcon(ToQImage(icon));
-  assets.PlayArchiveSound(pak0, members.taunt);
+  for (const std::string& archive : archives) {
+    Picture icon;
+    const bool loaded = assets.LoadArchivePicture(archive, members.icon, icon);
+    if (!alive) return;
+    if (loaded) {
+      SetIcon(ToQImage(icon));
+      break;
+    }
+  }
+  for (const std::string& archive : archives) {
+    if (assets.PlayArchiveSound(archive, members.taunt) || !alive) return;
+  }
 }
 
 // The control takes the icon's size, and its frame stays 4 pixels around it.

@@ -12,6 +12,7 @@
 #include "analysis/PropertiesText.h"
 #include "app/LocalText.h"
 #include "app/PictureImage.h"
+#include "core/GameArchives.h"
 #include "core/DemoListing.h"
 #include "core/DescriptionFile.h"
 #include "views/Pictures.h"
@@ -129,14 +130,18 @@ void TPropForm::FitRealMapName(const std::string& real_map_name) {
   L_RealMapName->setText(text);
 }
 
-// The first archive that yields the level shot wins; a picture that cannot be
-// decoded counts as none. Without one, the built-in picture shows.
+// The first archive that yields the level shot wins: the map's usual
+// archives, then the game's others as the engine searches them (maps of
+// OpenArena and map packs that the demo does not name). A picture that cannot
+// be decoded counts as none. Without one, the built-in picture shows.
 void TPropForm::LoadLevelShot() {
   const std::string& map_name = entry_->map_name;
   const std::string member = LevelShotMember(map_name);
+  const GamePaths& paths = host_.Paths();
   QImage shot;
   for (const std::string& archive :
-       LevelShotArchives(map_name, info_, host_.CurrentSettings().q3a_dir, host_.Paths().pak0_path)) {
+       ArchivesToTry(LevelShotArchives(map_name, info_, host_.CurrentSettings().q3a_dir, paths.pak0_path),
+                     {paths.home_base_dir, paths.baseq3_dir})) {
     Picture picture;
     try {
       if (!host_.Assets().LoadArchivePicture(archive, member, picture)) continue;

@@ -112,7 +112,7 @@ TEST(SettingsFile, SavingKeepsUnknownKeysAndRoundTrips) {
   Settings s = LoadSettings(path, kDesignedBounds);
   s.q3a_dir = "/games/q 3";
   s.game_engine = "/usr/games/openarena";
-  s.game_args = "+set fs_basepath \"/a b\"";
+  s.game_args = "\"/a b\" +set fs_basepath \"/c d\"";  // quotes at both ends survive
   s.base_folder = "baseoa";
   s.home_dir = "/home/u/.openarena";
   SaveSettings(path, s, {s.left, s.top, s.width, s.height});

@@ -43,6 +43,12 @@ TEST(GameArchives, TheSearchTakesHomeFirstThenTheBaseFolderLastLoadedFirst) {
             (std::vector<std::string>{dir / "home/baseoa/z.pk3", dir / "home/baseoa/a.pk3",
                                       dir / "base/baseoa/pak6-patch.pk3",
                                       dir / "base/baseoa/pak0.pk3", dir / "base/baseoa/map_x.pk3"}));
+
+  // The usual archives first, then the rest of the search, each once.
+  EXPECT_EQ(ArchivesToTry({dir / "base/baseoa/pak0.pk3", dir / "elsewhere.pk3"}, {dir / "base/baseoa"}),
+            (std::vector<std::string>{dir / "base/baseoa/pak0.pk3", dir / "elsewhere.pk3",
+                                      dir / "base/baseoa/pak6-patch.pk3",
+                                      dir / "base/baseoa/map_x.pk3"}));
 }
 
 }  // namespace
