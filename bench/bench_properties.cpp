@@ -95,7 +95,7 @@ struct Setup {
     (void)hooks;
     root = (std::filesystem::temp_directory_path() / ("kv-bench-properties-" + std::to_string(::getpid()))).string();
     host.settings.q3a_dir = root + "/game";
-    host.settings.demos_dir = GameDemoDir(host.settings.q3a_dir);
+    host.settings.demos_dir = host.settings.q3a_dir + "/baseq3/demos";
     host.paths = DeriveGamePaths(root + "/program", InstallFromSettings(host.settings));
     std::filesystem::create_directories(host.settings.demos_dir);
     std::filesystem::create_directories(host.paths.program_dir);

@@ -92,28 +92,27 @@ TEST(ProtocolNames, PathsRenamesAndFormats) {
 }
 
 TEST(ProtocolNames, RenameAndDeleteActOnTheNamedFile) {
-  ScratchFolder q3a;
+  ScratchFolder demo_folder;
   ScratchFolder descriptions;
-  const std::string demos = GameDemoDir(q3a.path());
-  std::filesystem::create_directories(demos);
+  const std::string demos = demo_folder.path();
   test::ScratchFolder& d = descriptions;
   std::filesystem::path demo_dir(demos);
   std::ofstream(demo_dir / "duel.dm_68") << "68";
   std::ofstream(demo_dir / "duel.dm3") << "3";
   d.Write("duel.dm_68.description", "about 68");
 
-  EXPECT_TRUE(RenameDemo(q3a.path(), d.path(), "duel.dm_68", RenamedDemoName("duel.dm_68", "final")));
+  EXPECT_TRUE(RenameDemo(demos, d.path(), "duel.dm_68", RenamedDemoName("duel.dm_68", "final")));
   EXPECT_EQ(test::ReadWhole((demo_dir / "final.dm_68").string()), "68");
   EXPECT_EQ(test::ReadWhole(d / "final.dm_68.description"), "about 68");
   EXPECT_TRUE(std::filesystem::exists(demo_dir / "duel.dm3"));
   // A ".dm3" demo cannot take a later extension: it would pass for that format.
-  EXPECT_FALSE(RenameDemo(q3a.path(), d.path(), "duel", "duel.dm_71"));
+  EXPECT_FALSE(RenameDemo(demos, d.path(), "duel", "duel.dm_71"));
 
   class Yes : public MessageBoxes {
     Answer Show(MessageKind, const std::string&) override { return Answer::Yes; }
   } yes;
   const std::vector<DemoEntry> list = {{"final.dm_68", "", ""}};
-  EXPECT_TRUE(DeleteSelectedDemos(yes, q3a.path(), list, std::vector<std::size_t>{0}));
+  EXPECT_TRUE(DeleteSelectedDemos(yes, demos, list, std::vector<std::size_t>{0}));
   EXPECT_FALSE(std::filesystem::exists(demo_dir / "final.dm_68"));
   EXPECT_TRUE(std::filesystem::exists(demo_dir / "duel.dm3"));
 }

@@ -43,7 +43,7 @@ struct RecordingAudio : AudioOutput {
 struct FakeHost : PropertiesHost {
   explicit FakeHost(const std::string& root) {
     settings.q3a_dir = root + "/game";
-    settings.demos_dir = GameDemoDir(settings.q3a_dir);
+    settings.demos_dir = settings.q3a_dir + "/baseq3/demos";
     paths = DeriveGamePaths(root + "/program", InstallFromSettings(settings));
     std::filesystem::create_directories(settings.demos_dir);
     std::filesystem::create_directories(paths.program_dir);
