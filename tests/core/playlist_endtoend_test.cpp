@@ -11,6 +11,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "core/PlayList.h"
 #include "core/PlayListCommands.h"
 #include "tests/core/PlayListFakes.h"
 #include "tests/core/ScratchFolder.h"
@@ -112,12 +113,15 @@ TEST_F(PlayListEndToEndTest, AnUnloopedListPlaysOnceInOrder) {
   EXPECT_EQ(TakeLog(), (Lines{"exec ~demos.cfg", "timedemo 0", "demo c", "demo a", "demo b", "exit"}));
 }
 
+// The program refuses lists whose demos have no file, so this chain is
+// written directly to show how the stand-in finds names as the engines do.
 TEST_F(PlayListEndToEndTest, LaterDemosPlayByTheirFullNameOrTheBareOne) {
   game.Write("baseq3/demos/duel.dm_68", "x");
   game.Write("baseq3/demos/e.dm_71", "x");
   SetPlayList({"duel.dm_68", "e", "a", "duel.dm_71"});
   settings.loop_demos = false;
-  ASSERT_TRUE(commands.LaunchGame());
+  WritePlayList(game / "baseq3/~demos.cfg", play_list, settings);
+  ASSERT_TRUE(starter.StartDetached(game / "quake3", {"+exec", "~demos.cfg"}, game.path()));
   ASSERT_EQ(starter.Wait(), 0);
   EXPECT_EQ(TakeLog(), (Lines{"exec ~demos.cfg", "timedemo 0", "demo duel.dm_68", "demo e", "demo a",
                               "demo duel.dm_71 not found", "exit"}));

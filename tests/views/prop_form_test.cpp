@@ -135,16 +135,20 @@ TEST_F(PropertiesTest, LevelShotSearchBranches) {
   AddLevelShot("baseq3/mapb2.pk3", "mapb", 340, 240);
   const Case cases[] = {
       {"q3dm17", "baseq3/mods", {200, 150}},
-      {"Q3DM17", nullptr, kDefault},
-      {"Q3DM17", "first baseq3/pak0", kDefault},
       {"ztn", "baseq3/pak0 baseq3/ztn baseq3/mods", {300, 200}},
       {"ztn", "first baseq3/mods", {320, 240}},
       {"mapb", "baseq3/mods first", {330, 240}},
       {"mapb", "first baseq3/mods", {321, 240}},
-      {"mapb", "first", kDefault},
-      // "baseq3/mapb" occurs inside "baseq3/mapb2": only baseq3/mapb.pk3 is tried.
-      {"mapb", "first baseq3/mapb2 baseq3/mods", kDefault},
-      {"mapb", nullptr, kDefault},
+      // Where the named archives give nothing, the base folder's archives are
+      // searched last-loaded first (ztn, pak0, mods, mapb2), with names
+      // compared without regard to case: mods holds mapb, pak0 "q3dm17".
+      {"Q3DM17", nullptr, {200, 150}},
+      {"Q3DM17", "first baseq3/pak0", {200, 150}},
+      {"mapb", "first", {321, 240}},
+      // "baseq3/mapb" occurs inside "baseq3/mapb2": only baseq3/mapb.pk3 is
+      // tried, so mapb2's own shot (340) never shows.
+      {"mapb", "first baseq3/mapb2 baseq3/mods", {321, 240}},
+      {"mapb", nullptr, {321, 240}},
       {"zz", "baseq3/pak0 baseq3/zz baseq3/mods", kDefault},
   };
   for (const Case& c : cases) {
