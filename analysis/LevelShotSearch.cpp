@@ -51,10 +51,11 @@ std::string LevelShotMember(const std::string& map_name) {
 
 std::vector<std::string> LevelShotArchives(const std::string& map_name, const DemoInfo& info,
                                            const std::string& q3a_dir,
-                                           const std::string& pak0_path) {
+                                           const std::string& pak0_path,
+                                           const std::string& base_folder) {
   if (IsStandardMap(map_name)) return {pak0_path};
   const std::string referenced = ServerInfoValue(info, "sv_referencedPakNames");
-  const std::string own_pak = "baseq3/" + map_name;
+  const std::string own_pak = base_folder + "/" + map_name;
   if (referenced.find(own_pak) != std::string::npos) {
     if (!StaysInside(own_pak)) return {};
     return {q3a_dir + "/" + own_pak + ".pk3"};
@@ -62,7 +63,7 @@ std::vector<std::string> LevelShotArchives(const std::string& map_name, const De
   const std::vector<std::string> names = SplitAtBlanks(referenced);
   std::vector<std::string> archives;
   for (std::size_t i = names.size(); i-- > 1;) {
-    if (names[i] == "baseq3/pak0" || names[i] == own_pak || !StaysInside(names[i])) continue;
+    if (names[i] == base_folder + "/pak0" || names[i] == own_pak || !StaysInside(names[i])) continue;
     archives.push_back(q3a_dir + "/" + names[i] + ".pk3");
   }
   return archives;

@@ -18,14 +18,16 @@ bool IsStandardMap(std::string_view map_name);
 std::string LevelShotMember(const std::string& map_name);
 
 // The archives to try for the level shot, in order; the first that yields it
-// wins. A standard map: pak0_path alone. A map whose "baseq3/" + name occurs
-// in the server's "sv_referencedPakNames": q3a_dir/baseq3/<map>.pk3 alone.
-// Otherwise the referenced paks from the last to the second (the first is
-// never tried), leaving out "baseq3/pak0" and "baseq3/" + map. Names that
-// would lead out of the game folder (a ".." part, a leading "/") are left out
-// too, since they come from the demo file.
+// wins. A standard map: pak0_path alone. A map whose base_folder + "/" + name
+// occurs in the server's "sv_referencedPakNames": q3a_dir/<base_folder>/<map>.pk3
+// alone. Otherwise the referenced paks from the last to the second (the first
+// is never tried), leaving out base_folder + "/pak0" and base_folder + "/" +
+// map. Names that would lead out of the game folder (a ".." part, a leading
+// "/") are left out too, since they come from the demo file. base_folder is
+// "baseq3" for Quake III Arena, "baseoa" for OpenArena.
 std::vector<std::string> LevelShotArchives(const std::string& map_name, const DemoInfo& info,
                                            const std::string& q3a_dir,
-                                           const std::string& pak0_path);
+                                           const std::string& pak0_path,
+                                           const std::string& base_folder = "baseq3");
 
 }  // namespace kv

@@ -10,10 +10,12 @@
 #include "analysis/InfoText.h"
 #include "analysis/LevelShotSearch.h"
 #include "analysis/PropertiesText.h"
+#include "analysis/ProtocolScan.h"
 #include "app/LocalText.h"
 #include "app/PictureImage.h"
 #include "core/GameArchives.h"
 #include "core/DemoListing.h"
+#include "core/DemoNames.h"
 #include "core/DescriptionFile.h"
 #include "views/Pictures.h"
 #include "views/PropertiesBusy.h"
@@ -72,8 +74,9 @@ void TPropForm::FillProperties(ListKind list) {
     setWindowTitle(caption);
     const std::string music = MusicMemberName(info_.music);
 
-    SetValue("L_Name", name + ".dm3");
-    SetValue("L_Length", entry_->length_text);
+    SetValue("L_Name", DemoFileName(name));
+    // The later formats tell their recorded length exactly; ".dm3" only by estimate.
+    SetValue("L_Length", info_.length_ms ? RecordedLengthText(info_) : entry_->length_text);
     SetValue("L_Time", info_.recorded_text);
     SetValue("L_Size", info_.size_text);
     FitRealMapName(info_.real_map_name);
@@ -113,7 +116,7 @@ void TPropForm::DemoRenamed(const std::string& old_name, const std::string& new_
   if (!entry_ || entry_->demo_name != old_name) return;
   entry_->demo_name = new_name;
   setWindowTitle(windowTitle().replace("Properties of " + Local(old_name), "Properties of " + Local(new_name)));
-  SetValue("L_Name", new_name + ".dm3");
+  SetValue("L_Name", DemoFileName(new_name));
   if (!description_path_.empty())
     description_path_ = DescriptionFilePath(host_.Paths().map_description_dir, new_name);
 }
@@ -140,7 +143,8 @@ void TPropForm::LoadLevelShot() {
   const GamePaths& paths = host_.Paths();
   QImage shot;
   for (const std::string& archive :
-       ArchivesToTry(LevelShotArchives(map_name, info_, host_.CurrentSettings().q3a_dir, paths.pak0_path),
+       ArchivesToTry(LevelShotArchives(map_name, info_, host_.CurrentSettings().q3a_dir, paths.pak0_path,
+                                       host_.CurrentSettings().base_folder),
                      {paths.home_base_dir, paths.baseq3_dir})) {
     Picture picture;
     try {

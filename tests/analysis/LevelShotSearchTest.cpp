@@ -43,6 +43,14 @@ TEST(LevelShotArchives, ThreeBranches) {
   EXPECT_THAT(LevelShotArchives("ztn", WithPaks("only/one"), game, pak0), IsEmpty());
 }
 
+TEST(LevelShotArchives, OpenArenaDemosNameTheirOwnBaseFolder) {
+  const std::string pak0 = "/g/baseoa/pak0.pk3";
+  EXPECT_THAT(LevelShotArchives("ztn", WithPaks("baseoa/pak0 baseoa/ztn"), "/g", pak0, "baseoa"),
+              ElementsAre("/g/baseoa/ztn.pk3"));
+  EXPECT_THAT(LevelShotArchives("ztn", WithPaks("first baseoa/pak0 baseoa/maps"), "/g", pak0, "baseoa"),
+              ElementsAre("/g/baseoa/maps.pk3"));
+}
+
 TEST(LevelShotArchives, NamesFromTheDemoStayInsideTheGameFolder) {
   EXPECT_THAT(LevelShotArchives("ztn", WithPaks("a ../../etc/x baseq3/../../y /abs b/..x/c"), "/g", "p"),
               ElementsAre("/g/b/..x/c.pk3"));

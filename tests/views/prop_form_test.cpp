@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include <QTest>
 
 #include "analysis/InfoText.h"
@@ -157,6 +161,21 @@ TEST_F(PropertiesTest, LevelShotSearchBranches) {
     TPropForm& dialog = Fill(AddDemo("shot", c.map, DemoBuilder().String(info).Bytes()));
     EXPECT_EQ(dialog.Image1->PicTo().size(), c.shown) << c.map << " " << (c.paks ? c.paks : "-");
   }
+}
+
+// A demo of a later protocol keeps its extension in its name and shows the
+// length it recorded (93.2 s), not the estimate of the list.
+TEST_F(PropertiesTest, LaterProtocolDemoShowsItsFileNameAndRecordedLength) {
+  const std::filesystem::path tests = std::filesystem::path(KV_TEST_DATA_DIR).parent_path().parent_path();
+  std::ifstream real(tests / "analysis/data/ffa_finished.dm_68", std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(real), {}};
+  ASSERT_FALSE(bytes.empty());
+  TPropForm& dialog = Fill(AddDemo("ffa_finished.dm_68", "oa_dm1", bytes));
+  EXPECT_EQ(dialog.windowTitle(), "Properties of ffa_finished.dm_68");
+  EXPECT_EQ(Label("L_Name"), "ffa_finished.dm_68");
+  EXPECT_EQ(Label("L_Length"), "00:01:33");
+  EXPECT_EQ(Label("L_mapname"), "oa_dm1.bsp");
+  EXPECT_GE(dialog.ListBox1->count(), 4);
 }
 
 TEST_F(PropertiesTest, UndecodableLevelShotShowsTheDefaultPicture) {
