@@ -27,35 +27,11 @@ constexpr double kGoal = 1.25;
 const char* const kLocales[] = {"C", "en_US.UTF-8"};
 
 // The folder of demos, made once for the whole run and removed at exit.
-class DemoFolder {
- public:
-  DemoFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kv-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-    for (int i = 0; i < kDemoCount; ++i) {
-      const std::string name = "Demo " + std::to_string(i * 7919 % kDemoCount) + ".dm3";
-      const std::string header = std::string(20, '\0') + "\\sv_hostname\\bench\\mapname\\Q3DM" +
-                                 std::to_string(i % 19) + "\\" + std::string(300, 'x');
-      std::ofstream(path_ + "/" + name, std::ios::binary) << header;
-    }
-    files_ = kv::bench::FilesInDirectoryOrder(path_);
-  }
-  ~DemoFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-
-  const std::string& path() const { return path_; }
-  const std::vector<std::string>& files() const { return files_; }
-
- private:
-  std::string path_;
-  std::vector<std::string> files_;
-};
-
-const DemoFolder& Folder() {
-  static const DemoFolder folder;
+const kv::bench::DemoFolder& Folder() {
+  static const kv::bench::DemoFolder folder(kDemoCount, ".dm3", [](int i) {
+    return std::string(20, '\0') + "\\sv_hostname\\bench\\mapname\\Q3DM" + std::to_string(i % 19) + "\\" +
+           std::string(300, 'x');
+  });
   return folder;
 }
 
@@ -66,7 +42,7 @@ void BM_ListingAgainstOpenRead200Close(benchmark::State& state) {
     return;
   }
   state.SetLabel(locale);
-  const DemoFolder& folder = Folder();
+  const kv::bench::DemoFolder& folder = Folder();
   kv::bench::RunPaired(
       state, kGoal,
       [&] {

@@ -24,34 +24,12 @@ constexpr int kDemoCount = 10000;
 constexpr std::size_t kFileBytes = 20000;
 constexpr std::size_t kFloorBytes = 16384;
 
-class ProtocolDemoFolder {
- public:
-  ProtocolDemoFolder() {
+const kv::bench::DemoFolder& Folder() {
+  static const kv::bench::DemoFolder folder = [] {
     std::setlocale(LC_ALL, "");
-    std::string pattern = (std::filesystem::temp_directory_path() / "kv-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
     const std::string head = kv::bench::RealProtocolDemo().substr(0, kFileBytes);
-    for (int i = 0; i < kDemoCount; ++i) {
-      const std::string name = "Demo " + std::to_string(i * 7919 % kDemoCount) + ".dm_68";
-      std::ofstream(path_ + "/" + name, std::ios::binary) << head;
-    }
-    files_ = kv::bench::FilesInDirectoryOrder(path_);
-  }
-  ~ProtocolDemoFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::string& path() const { return path_; }
-  const std::vector<std::string>& files() const { return files_; }
-
- private:
-  std::string path_;
-  std::vector<std::string> files_;
-};
-
-const ProtocolDemoFolder& Folder() {
-  static const ProtocolDemoFolder folder;
+    return kv::bench::DemoFolder(kDemoCount, ".dm_68", [&](int) { return head; });
+  }();
   return folder;
 }
 

@@ -79,18 +79,24 @@ const Fixture& Data() {
   return fixture;
 }
 
+// zlib alone inflating the member into memory: the floor of our own inflate.
+bool ZlibInflate(const Fixture& data, std::vector<std::uint8_t>& out) {
+  z_stream z{};
+  inflateInit2(&z, -MAX_WBITS);
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.compressed.data()));
+  z.avail_in = static_cast<uInt>(data.compressed.size());
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
+  const bool done = inflate(&z, Z_FINISH) == Z_STREAM_END;
+  inflateEnd(&z);
+  return done;
+}
+
 void BM_FloorZlibInflateInMemory(benchmark::State& state) {
   const Fixture& data = Data();
   std::vector<std::uint8_t> out(kMemberSize);
   for (auto _ : state) {
-    z_stream z{};
-    inflateInit2(&z, -MAX_WBITS);
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.compressed.data()));
-    z.avail_in = static_cast<uInt>(data.compressed.size());
-    z.next_out = out.data();
-    z.avail_out = static_cast<uInt>(out.size());
-    if (inflate(&z, Z_FINISH) != Z_STREAM_END) state.SkipWithError("inflate failed");
-    inflateEnd(&z);
+    if (!ZlibInflate(data, out)) state.SkipWithError("inflate failed");
     benchmark::DoNotOptimize(out.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kMemberSize));
@@ -140,17 +146,6 @@ void BM_FindZipMemberLast(benchmark::State& state) {
 }
 BENCHMARK(BM_FindZipMemberLast)->Unit(benchmark::kMicrosecond);
 
-bool ZlibInflate(const Fixture& data, std::vector<std::uint8_t>& out) {
-  z_stream z{};
-  inflateInit2(&z, -MAX_WBITS);
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.compressed.data()));
-  z.avail_in = static_cast<uInt>(data.compressed.size());
-  z.next_out = out.data();
-  z.avail_out = static_cast<uInt>(out.size());
-  const bool done = inflate(&z, Z_FINISH) == Z_STREAM_END;
-  inflateEnd(&z);
-  return done;
-}
 
 bool OursInflate(const Fixture& data, std::vector<std::uint8_t>& out) {
   std::int32_t capacity = static_cast<std::int32_t>(out.size());

@@ -11,7 +11,11 @@
 #include <clocale>
 #include <cstddef>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace kv::bench {
@@ -26,6 +30,36 @@ inline std::vector<std::string> FilesInDirectoryOrder(const std::string& dir) {
   ::closedir(stream);
   return files;
 }
+
+// A folder of `count` demo files in the temporary folder, named "Demo <n>"
+// plus `extension` in a scrambled order, file i holding content(i); removed
+// with its files when the folder goes.
+class DemoFolder {
+ public:
+  DemoFolder(int count, const std::string& extension, const std::function<std::string(int)>& content) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kv-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    path_ = pattern;
+    for (int i = 0; i < count; ++i) {
+      const std::string name = "Demo " + std::to_string(i * 7919 % count) + extension;
+      std::ofstream(path_ + "/" + name, std::ios::binary) << content(i);
+    }
+    files_ = FilesInDirectoryOrder(path_);
+  }
+  DemoFolder(const DemoFolder&) = delete;
+  DemoFolder& operator=(const DemoFolder&) = delete;
+  ~DemoFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+
+  const std::string& path() const { return path_; }
+  const std::vector<std::string>& files() const { return files_; }
+
+ private:
+  std::string path_;
+  std::vector<std::string> files_;
+};
 
 // One pass of the floor; gives the bytes read.
 inline std::size_t OpenRead200Close(const std::vector<std::string>& files) {
