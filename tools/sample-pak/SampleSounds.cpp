@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+#include "tools/WaveFile.h"
+
 namespace kv::sample {
 namespace {
 
@@ -13,30 +15,10 @@ constexpr int kRate = 22050;
 constexpr double kTau = 6.283185307179586;
 
 std::string Wave(const std::vector<double>& samples) {
-  std::string out;
-  const auto put32 = [&](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out += static_cast<char>(v >> (8 * i));
-  };
-  const auto put16 = [&](std::uint16_t v) {
-    out += static_cast<char>(v);
-    out += static_cast<char>(v >> 8);
-  };
-  const auto data_size = static_cast<std::uint32_t>(samples.size() * 2);
-  out += "RIFF";
-  put32(36 + data_size);
-  out += "WAVEfmt ";
-  put32(16);
-  put16(1);  // PCM
-  put16(1);  // mono
-  put32(kRate);
-  put32(kRate * 2);
-  put16(2);
-  put16(16);
-  out += "data";
-  put32(data_size);
-  for (double s : samples)
-    put16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::clamp(s, -1.0, 1.0) * 30000)));
-  return out;
+  std::vector<std::int16_t> pcm;
+  pcm.reserve(samples.size());
+  for (const double s : samples) pcm.push_back(static_cast<std::int16_t>(std::clamp(s, -1.0, 1.0) * 30000));
+  return PcmWave(pcm, kRate);
 }
 
 // `seconds` of the signal f(t), faded in and out over 10 ms against clicks.
