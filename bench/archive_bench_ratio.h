@@ -12,30 +12,23 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "bench/paired_ratio.h"
 
 extern char** environ;
 
 namespace kv::bench {
 
-// Seconds of CPU time this thread has used.
-inline double ThreadCpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 // Runs `work` in this thread; gives its CPU seconds, or a negative value when it failed.
 inline double InProcessCpu(const std::function<bool()>& work) {
-  const double start = ThreadCpuSeconds();
+  const double start = ThreadSeconds();
   if (!work()) return -1;
-  return ThreadCpuSeconds() - start;
+  return ThreadSeconds() - start;
 }
 
 // Runs a program with its standard output and error sent to /dev/null; gives
@@ -58,12 +51,6 @@ inline double ProcessCpu(const std::vector<std::string>& command) {
   if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
   const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-inline double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // One benchmark iteration per pair. Counters: ratio (median of ours / floor),
