@@ -4,7 +4,6 @@
 #include <array>
 #include <charconv>
 
-#include "analysis/DemoScan.h"
 #include "analysis/ServerCommandText.h"
 #include "analysis/protocol/DemoMessages.h"
 #include "analysis/protocol/DemoProtocol.h"
@@ -168,13 +167,6 @@ DemoInfo ScanProtocolDemoBytes(std::string_view bytes, int protocol_number) {
     if (protocol::WalkServerMessage(*message, visitor, text) == protocol::WalkEnd::kBroken) break;
   }
   return visitor.Finish();
-}
-
-DemoInfo ScanDemoBytesOfFile(std::string_view file_name, std::string_view bytes) {
-  if (const std::optional<int> protocol = protocol::ProtocolOfDemoName(file_name)) {
-    return ScanProtocolDemoBytes(bytes, *protocol);
-  }
-  return ScanDemoBytes(bytes);
 }
 
 std::string RecordedLengthText(const DemoInfo& info) {

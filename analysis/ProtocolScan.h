@@ -21,11 +21,6 @@ namespace kv {
 // would refuse.
 DemoInfo ScanProtocolDemoBytes(std::string_view bytes, int protocol);
 
-// The walk for the format that the file name's extension names: the
-// Huffman-coded walk for a protocol's extension, the plain-byte walk of
-// ScanDemoBytes for every other name.
-DemoInfo ScanDemoBytesOfFile(std::string_view file_name, std::string_view bytes);
-
 // The recorded length as the properties show it: "HH:MM:SS", rounded to the
 // nearest second; "N/A" when the demo's format does not tell it (".dm3").
 std::string RecordedLengthText(const DemoInfo& info);

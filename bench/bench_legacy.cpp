@@ -18,6 +18,7 @@
 
 #include "archive/ArchiveMember.h"
 #include "bench/archive_bench_ratio.h"
+#include "bench/shader_text.h"
 #include "tests/archive/LegacyStreamWriters.h"
 #include "tests/archive/ZipWriter.h"
 
@@ -37,16 +38,7 @@ constexpr double kEarlierReducedBinaryMs = 37.3;
 
 // Shader-like text with numbers, as in the game's scripts.
 Bytes ShaderText() {
-  static const char* const kWords[] = {"textures/gothic_trim/", "{\n", "\tmap ", "$lightmap\n", "\tblendFunc ",
-                                       "GL_DST_COLOR GL_ZERO\n", "\trgbGen identity\n", "}\n", "\ttcMod scroll ",
-                                       "surfaceparm nomarks\n", "q3map_surfacelight ", "\tdepthWrite\n"};
-  std::mt19937 random(7);
-  std::string text;
-  while (text.size() < kMemberSize) {
-    text += kWords[random() % std::size(kWords)];
-    if (random() % 3 == 0) text += std::to_string(random() % 10000) + ' ';
-  }
-  text.resize(kMemberSize);
+  const std::string text = kv::bench::ShaderLikeText(kMemberSize);
   return Bytes(text.begin(), text.end());
 }
 

@@ -16,13 +16,13 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "archive/Unzip.h"
 #include "archive/ZipRead.h"
 #include "bench/archive_bench_ratio.h"
+#include "bench/shader_text.h"
 #include "tests/archive/ZipWriter.h"
 
 namespace {
@@ -31,19 +31,7 @@ constexpr std::size_t kMemberSize = 4 << 20;
 constexpr int kEntryCount = 5000;
 
 // Text-like content that deflates about three to one, like the game's scripts and shaders.
-std::string MemberContent() {
-  static const char* const kWords[] = {"textures/base_wall/", "{\n", "map ", "$lightmap\n", "blendFunc ",
-                                       "GL_DST_COLOR GL_ZERO\n", "rgbGen identity\n", "}\n", "tcMod scroll ",
-                                       "surfaceparm nomarks\n", "q3map_surfacelight "};
-  std::mt19937 random(7);
-  std::string text;
-  while (text.size() < kMemberSize) {
-    text += kWords[random() % std::size(kWords)];
-    if (random() % 3 == 0) text += std::to_string(random() % 10000) + ' ';
-  }
-  text.resize(kMemberSize);
-  return text;
-}
+std::string MemberContent() { return kv::bench::ShaderLikeText(kMemberSize); }
 
 std::string EntryName(int i) {
   char name[64];

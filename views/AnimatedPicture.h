@@ -18,7 +18,6 @@ class AnimatedPicture : public QWidget {
   // The strip holds width / frame_width frames; an empty strip draws nothing.
   void SetFrames(const QPixmap& strip, int frame_width);
   int FrameCount() const { return frame_count_; }
-  int CurrentFrame() const { return frame_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

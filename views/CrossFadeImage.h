@@ -26,13 +26,10 @@ class CrossFadeImage : public QWidget {
   const QImage& PicTo() const { return to_; }
   void SetPicTo(const QImage& picture);
 
-  QColor ColorTo() const { return fill_; }
   void SetColorTo(const QColor& colour);
-  int BlendRate() const { return steps_; }
   void SetBlendRate(int steps);
   // On: pictures are stretched to the control's size. Off: the control takes
   // the end picture's size.
-  bool StretchToFit() const { return stretch_; }
   void SetStretchToFit(bool on);
   // On: pending window events run after each step.
   bool ProcessMsgs() const { return process_messages_; }

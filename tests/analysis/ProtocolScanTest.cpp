@@ -10,6 +10,7 @@
 #include "analysis/ProtocolScan.h"
 #include "analysis/Roster.h"
 #include "tests/analysis/ProtocolDemoWriter.h"
+#include "tests/core/ScratchFolder.h"
 
 namespace kv {
 namespace {
@@ -218,11 +219,15 @@ TEST(ScanProtocolDemo, BadInputEndsTheWalkWithWhatWasRead) {
   EXPECT_EQ(RecordedLengthText(empty), "N/A");
 }
 
-TEST(ScanDemoBytesOfFile, TheExtensionChoosesTheFormat) {
+TEST(ScanDemo, TheExtensionChoosesTheFormat) {
   const std::string modern = Opening({{0, "n\\Anna"}}).Bytes();
-  EXPECT_EQ(ScanDemoBytesOfFile("/x/a.DM_67", modern).protocol, 67);
-  EXPECT_EQ(ScanDemoBytesOfFile("/x/a.dm3", modern).protocol, 0);
-  EXPECT_THAT(ScanDemoBytesOfFile("/x/a.dm3", modern).player_strings, IsEmpty());
+  test::ScratchFolder dir;
+  const DemoInfo as_modern = ScanDemo(dir.Write("a.DM_67", modern));
+  EXPECT_EQ(as_modern.protocol, 67);
+  EXPECT_THAT(as_modern.player_strings, ElementsAre("Anna"));
+  const DemoInfo as_dm3 = ScanDemo(dir.Write("a.dm3", modern));
+  EXPECT_EQ(as_dm3.protocol, 0);
+  EXPECT_THAT(as_dm3.player_strings, IsEmpty());
 }
 
 }  // namespace

@@ -19,17 +19,9 @@
 #include "app/Application.h"
 #include "app/TForm1.h"
 #include "core/Platform.h"
+#include "tests/TestApplication.h"
 
 namespace kv::test {
-
-// The one application object of the test program, made on first use.
-inline Application& App() {
-  static int argc = 1;
-  static char name[] = "app_tests";
-  static char* argv[] = {name, nullptr};
-  static Application* app = new Application(argc, argv);
-  return *app;
-}
 
 struct FakeMessages : MessageBoxes {
   std::vector<std::pair<MessageKind, std::string>> shown;

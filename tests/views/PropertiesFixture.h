@@ -20,7 +20,7 @@
 #include "tests/archive/JpegWriter.h"
 #include "tests/archive/ZipWriter.h"
 #include "tests/core/ScratchFolder.h"
-#include "tests/views/ViewsApp.h"
+#include "tests/TestApplication.h"
 #include "views/TPropForm.h"
 
 namespace kv::test {
@@ -101,7 +101,7 @@ inline std::string ServerInfo(const std::string& extra = "") {
 class PropertiesTest : public ::testing::Test {
  protected:
   PropertiesTest() : host_(folder_.path()) {
-    ViewsApp();
+    App();
     SetUnzipHooks({[this] {
                      QCoreApplication::processEvents();
                      if (during_fill_) std::exchange(during_fill_, nullptr)();

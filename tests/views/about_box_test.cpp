@@ -11,7 +11,7 @@
 #include "tests/archive/ArchiveTestSupport.h"
 #include "tests/archive/WaveWriter.h"
 #include "tests/archive/ZipWriter.h"
-#include "tests/views/ViewsApp.h"
+#include "tests/TestApplication.h"
 #include "views/FadingLabel.h"
 #include "views/ScrollingCredits.h"
 #include "views/TFormAbout.h"
@@ -35,7 +35,7 @@ struct RecordingDesktop : DesktopOpener {
 class AboutBoxTest : public ::testing::Test {
  protected:
   AboutBoxTest() {
-    test::ViewsApp();
+    test::App();
     paths_.pak0_path = dir_ / "pak0.pk3";
     test::ZipWriter zip;
     zip.Add({.name = "sound/misc/nightmare.wav", .data = test::MakeWave(50)});
@@ -88,7 +88,7 @@ TEST(AboutTexts, MailLinkAndReadMePath) {
 // The position climbs one pixel a tick up to (lines - 1) * line height, then
 // the next tick starts again at 0.
 TEST(ScrollingCredits, CyclesBackToTheTopAfterTheLastLine) {
-  test::ViewsApp();
+  test::App();
   ScrollingCredits credits;
   credits.SetLines({"A", "B", "C", "D"});
   const int end = 3 * credits.LineHeight();
@@ -104,7 +104,7 @@ TEST(ScrollingCredits, CyclesBackToTheTopAfterTheLastLine) {
 // A picture whose bottom-left pixel is green: green is not drawn; the first
 // non-empty line appears at the top of the text area once scrolled there.
 TEST(ScrollingCredits, DrawsThePictureKeyedAndTheLineAtThePosition) {
-  test::ViewsApp();
+  test::App();
   ScrollingCredits credits;
   credits.resize(300, 200);
   QPalette colours = credits.palette();

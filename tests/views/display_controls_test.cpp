@@ -3,7 +3,7 @@
 #include <QTimer>
 #include <vector>
 
-#include "tests/views/ViewsApp.h"
+#include "tests/TestApplication.h"
 #include "views/AnimatedPicture.h"
 #include "views/CrossFadeImage.h"
 #include "views/FadingLabel.h"
@@ -33,7 +33,7 @@ TEST(FadeLevel, ClimbsAndFallsInBetweenColorsLessOneSteps) {
 }
 
 TEST(FadingLabel, CaptionStartsAtTheBackgroundWhenNotShowing) {
-  test::ViewsApp();
+  test::App();
   FadingLabel label;
   QPalette colours = label.palette();
   colours.setColor(QPalette::Window, Qt::black);
@@ -57,7 +57,7 @@ QImage Filled(QSize size, QColor colour) {
 // the fill colour, passes through many blends, never goes back, and ends on
 // the end picture.
 TEST(CrossFadeImage, FadesSmoothlyFromTheFillColourToTheEndPicture) {
-  test::ViewsApp();
+  test::App();
   CrossFadeImage image;
   image.resize(153, 128);
   image.SetStretchToFit(true);
@@ -83,7 +83,7 @@ TEST(CrossFadeImage, FadesSmoothlyFromTheFillColourToTheEndPicture) {
 }
 
 TEST(CrossFadeImage, WithoutStretchingTakesTheEndPictureSize) {
-  test::ViewsApp();
+  test::App();
   CrossFadeImage image;
   image.resize(10, 10);
   image.SetPicTo(Filled({640, 480}, Qt::red));
@@ -95,7 +95,7 @@ TEST(CrossFadeImage, WithoutStretchingTakesTheEndPictureSize) {
 }
 
 TEST(AnimatedPicture, FramesComeFromTheStripWidth) {
-  test::ViewsApp();
+  test::App();
   AnimatedPicture picture;
   picture.resize(150, 160);
   QPixmap strip(150 * 12 + 40, 160);

@@ -21,7 +21,7 @@
 #include "tests/archive/WaveWriter.h"
 #include "tests/archive/ZipWriter.h"
 #include "tests/core/ScratchFolder.h"
-#include "tests/views/ViewsApp.h"
+#include "tests/TestApplication.h"
 #include "views/CrossFadeImage.h"
 #include "views/TPlayerDescription.h"
 
@@ -95,7 +95,7 @@ std::string Pak0() {
 class PlayerDescriptionTest : public ::testing::Test {
  protected:
   PlayerDescriptionTest() {
-    test::ViewsApp().SetErrorReporter([this](const QString& m) { errors.push_back(m.toStdString()); });
+    test::App().SetErrorReporter([this](const QString& m) { errors.push_back(m.toStdString()); });
     paths.program_dir = folder.path();
     paths.player_description_dir = folder / "description/player";
     paths.pak0_path = folder.Write("pak0.pk3", Pak0());
@@ -104,7 +104,7 @@ class PlayerDescriptionTest : public ::testing::Test {
   ~PlayerDescriptionTest() override {
     for (const QPointer<TPlayerDescription>& d : made)
       if (d) delete d.data();
-    test::ViewsApp().SetErrorReporter({});
+    test::App().SetErrorReporter({});
   }
 
   QPointer<TPlayerDescription> Make(std::vector<PlayerInf> players,

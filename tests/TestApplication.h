@@ -4,10 +4,10 @@
 
 namespace kv::test {
 
-// The one application object of the test program, made on first use.
-inline Application& ViewsApp() {
+// The one application object of a test program, made on first use.
+inline Application& App() {
   static int argc = 1;
-  static char name[] = "views_tests";
+  static char name[] = "kv_tests";
   static char* argv[] = {name, nullptr};
   static Application* app = new Application(argc, argv);
   return *app;
