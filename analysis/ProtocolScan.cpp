@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <optional>
 
 #include "analysis/ServerCommandText.h"
 #include "analysis/protocol/DemoMessages.h"
@@ -105,7 +106,7 @@ class ScanVisitor : public protocol::MessageVisitor {
       info.player_strings.push_back(slot.starts_with(kPlayerPrefix) ? slot.substr(kPlayerPrefix.size()) : slot);
       info.player_clients.push_back(client);
     }
-    info.score_lines = std::move(score_lines_);
+    if (score_line_) info.score_lines.push_back(std::move(*score_line_));
     CloseTimeSpan();
     info.length_ms = length_ms_;
     return info;
@@ -129,17 +130,17 @@ class ScanVisitor : public protocol::MessageVisitor {
     }
   }
 
-  // Every score line counts until the first one after the intermission began,
-  // which is the final one.
+  // Each score line replaces the one before until the first one after the
+  // intermission began, which is the final one.
   void TakeScores(std::string_view text) {
     if (final_taken_) return;
-    score_lines_.emplace_back(text.substr(std::min(kScoreLineStart, text.size())));
+    score_line_ = text.substr(std::min(kScoreLineStart, text.size()));
     if (awaiting_final_) final_taken_ = true;
   }
 
   const ProtocolFacts& facts_;
   std::array<std::string, kFirstPlayerSlot + protocol::kMaxClients> kept_;
-  std::vector<std::string> score_lines_;
+  std::optional<std::string> score_line_;
   std::vector<std::string_view> words_;
   std::optional<int> big_index_;
   std::string big_text_;
