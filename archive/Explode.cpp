@@ -45,6 +45,23 @@ class ShannonFanoTree {
 
   int Decode(BitCursor& bits) const { return DecodeAfter(bits, bits.PeekBits(table_bits_), 0); }
 
+  // The table of a literal's flag bit and code together, indexed by the next
+  // 1 + kLiteralTableBits raw bits: symbol << 8 | bits to skip, or 0 where
+  // the flag says a copy follows or the code is longer than the table. With
+  // no tree the literal is the 8 raw bits after the flag; with one, this is
+  // the literal tree, read with kLiteralTableBits.
+  std::vector<std::uint16_t> FlaggedLiteralTable(bool tree_present) const {
+    std::vector<std::uint16_t> flagged(std::size_t{2} << kLiteralTableBits);
+    for (std::uint32_t raw = 1; raw < flagged.size(); raw += 2) {
+      if (!tree_present) {
+        flagged[raw] = static_cast<std::uint16_t>(((raw >> 1) & 0xFF) << 8 | 9);
+      } else if (const Entry entry = table_[raw >> 1]; entry.length != 0) {
+        flagged[raw] = static_cast<std::uint16_t>(entry.symbol << 8 | (entry.length + 1));
+      }
+    }
+    return flagged;
+  }
+
   // Decodes the symbol whose code follows the next `skip` bits; `peeked` holds
   // at least the table's width of bits from the code's start.
   int DecodeAfter(BitCursor& bits, std::uint32_t peeked, int skip) const {
@@ -128,6 +145,7 @@ class Exploder {
 
   int Run() {
     if (literal_tree_present_ && !literals_.Read(stream_, 256, kLiteralTableBits)) return kUnzipBadData;
+    flagged_literals_ = literals_.FlaggedLiteralTable(literal_tree_present_);
     if (!lengths_.Read(stream_, 64, 7)) return kUnzipBadData;
     if (!distances_.Read(stream_, 64, stream_.compressed_size > kLargeInput ? 8 : 7)) {
       return kUnzipBadData;
@@ -149,12 +167,19 @@ class Exploder {
     while (output.produced() < total) {
       if (stream_.abort_requested) return kUnzipAborted;
       if (stream_.input_exhausted) return kUnzipInputError;
-      // The flag bit and, for a literal, the start of its code in one look.
+      // The flag bit and, for a literal, its code in one look.
       const std::uint32_t peeked = bits.PeekBits(1 + kLiteralTableBits);
-      if ((peeked & 1) != 0) {
-        const int literal = literal_tree_present_ ? literals_.DecodeAfter(bits, peeked >> 1, 1)
-                                                  : static_cast<int>((bits.SkipBits(9), peeked >> 1) & 0xFF);
-        if (!output.Put(static_cast<std::uint8_t>(literal))) return kDestinationFull;
+      if (flagged_literals_[peeked] != 0) {
+        std::uint8_t* const run = output.Reserve();
+        if (!output.Commit(LiteralRun(bits, run, run + output.Room(total - output.produced())))) {
+          return kDestinationFull;
+        }
+        continue;
+      }
+      if ((peeked & 1) != 0) {  // a literal whose code is longer than the table
+        if (!output.Put(static_cast<std::uint8_t>(literals_.DecodeAfter(bits, peeked >> 1, 1)))) {
+          return kDestinationFull;
+        }
         continue;
       }
       bits.SkipBits(1);
@@ -168,11 +193,39 @@ class Exploder {
     return output.Finish() ? kUnzipOk : kDestinationFull;
   }
 
+  // Writes literals from `to` on, until a copy or a longer code comes, `end`
+  // is reached or the bits run to the next block; gives where the run ended.
+  // Each literal's look-up waits on the one before it, so the run keeps its
+  // cursor in registers and tests the room and the bits once per batch.
+  std::uint8_t* LiteralRun(BitCursor& bits, std::uint8_t* to, std::uint8_t* const end) const {
+    constexpr int kBits = 1 + kLiteralTableBits;
+    constexpr int kBatch = 5;  // 5 literals of at most kBits bits: within the 56 a fill gives
+    const std::uint16_t* const table = flagged_literals_.data();
+    const auto put = [&](std::uint16_t literal) {
+      bits.SkipBits(literal & 0xFF);
+      *to++ = static_cast<std::uint8_t>(literal >> 8);
+    };
+    while (end - to >= kBatch && bits.FillInBlock(kBatch * kBits)) {
+      for (int i = 0; i < kBatch; ++i) {
+        const std::uint16_t literal = table[bits.PeekBuffered(kBits)];
+        if (literal == 0) return to;
+        put(literal);
+      }
+    }
+    while (to != end && bits.FillInBlock(kBits)) {
+      const std::uint16_t literal = table[bits.PeekBuffered(kBits)];
+      if (literal == 0) break;
+      put(literal);
+    }
+    return to;
+  }
+
   ExtractionStream& stream_;
   const bool large_dictionary_;
   const bool literal_tree_present_;
   const int minimum_match_;
   ShannonFanoTree literals_;
+  std::vector<std::uint16_t> flagged_literals_;
   ShannonFanoTree lengths_;
   ShannonFanoTree distances_;
 };

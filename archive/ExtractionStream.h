@@ -6,6 +6,7 @@
 // this class is the mechanism the decoders share: a 2048-byte input block, a
 // bit buffer read least significant bit first, and the hand-over of pieces.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -71,17 +72,31 @@ class ExtractionStream {
   // Drops the bits left in the current byte; whole buffered bytes stay.
   void DropBits() { SkipBits(bit_count_ % 8); }
 
-  // Block-level access for decoders that consume whole buffers: the unread
-  // bytes of the current block, refilling first when none are left. Only valid
-  // while the bit buffer is empty.
-  std::span<const std::uint8_t> TakeBlock() {
-    if (index_ == count_) Refill();
-    std::span<const std::uint8_t> rest(block_ + index_, static_cast<std::size_t>(count_ - index_));
-    index_ = count_;
-    return rest;
+  // Block-level access for decoders that gather whole blocks in a buffer of
+  // their own: the next block is read straight into `place` (room for
+  // kInputBlockSize bytes), or, when part of the current block is unread,
+  // that part is copied there. Gives the number of bytes placed; 0 with
+  // input_exhausted set when the reader has nothing more. Only valid while
+  // the bit buffer is empty.
+  std::int32_t TakeBlockInto(std::uint8_t* place) {
+    if (index_ < count_) {
+      const std::int32_t rest = count_ - index_;
+      std::memcpy(place, block_ + index_, static_cast<std::size_t>(rest));
+      index_ = count_;
+      return rest;
+    }
+    const std::int32_t n = reader_(place, kInputBlockSize);
+    if (n <= 0) input_exhausted = true;
+    return std::max(n, 0);
   }
-  // Gives back the last n bytes of what TakeBlock gave, unused by the decoder.
-  void PutBack(std::int32_t n) { index_ -= n; }
+  // Makes the last `unread` of the `size` bytes at `block` (the last block
+  // taken) the current block's unread bytes again, so reading goes on from
+  // the first byte the decoder did not use.
+  void KeepUnread(const std::uint8_t* block, std::int32_t size, std::int32_t unread) {
+    std::memcpy(block_, block, static_cast<std::size_t>(size));
+    count_ = size;
+    index_ = size - unread;
+  }
 
   // Forgets buffered input, so the next byte comes from a fresh block.
   void RestartInput() {
@@ -159,6 +174,18 @@ class BitCursor {
     bits_ >>= n;
     count_ -= n;
   }
+
+  // Makes sure n bits (at most 56) are buffered when that needs no block to
+  // be read: true when they are; false, with nothing read, when getting them
+  // could mean reading the next block.
+  bool FillInBlock(int n) {
+    if (count_ >= n) return true;
+    if (stream_.count_ - stream_.index_ < 8) return false;
+    Fill(n);
+    return true;
+  }
+  // n bits that FillInBlock made sure of.
+  std::uint32_t PeekBuffered(int n) const { return static_cast<std::uint32_t>(bits_ & ((std::uint64_t{1} << n) - 1)); }
 
  private:
   // As ExtractionStream::FillBits.

@@ -3,8 +3,8 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <array>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "archive/Unzip.h"
@@ -15,7 +15,9 @@ namespace {
 
 // zlib decodes much faster from larger inputs than from single 2048-byte blocks,
 // so blocks known to belong to the member are gathered up to this size first.
-constexpr std::int32_t kGatherSize = 16 * kInputBlockSize;
+// Each call of inflate also ends by copying up to 32 KiB of its output into
+// zlib's own window, which a large input makes rare.
+constexpr std::int32_t kGatherSize = 128 * kInputBlockSize;
 constexpr std::uint16_t kFlagDescriptor = 8;
 
 class InflateState {
@@ -42,6 +44,16 @@ int MalformedStreamResult(const char* message) {
   return kUnzipBadData;
 }
 
+// The blocks gathered at most: the member's compressed size in whole blocks,
+// up to kGatherSize; one block for a member with a data descriptor, which
+// may end anywhere.
+std::int32_t GatherCapacity(const ExtractionStream& stream) {
+  if ((stream.flags & kFlagDescriptor) != 0) return kInputBlockSize;
+  const std::int64_t blocks = (std::int64_t{stream.compressed_size} + kInputBlockSize - 1) / kInputBlockSize;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(blocks, 1, kGatherSize / kInputBlockSize)) *
+         kInputBlockSize;
+}
+
 // Input for zlib: one block at a time, or, while the member's compressed size
 // says more blocks are certainly wanted, several blocks gathered in a row. Each
 // block is still read through the stream, with its event processing and
@@ -49,24 +61,27 @@ int MalformedStreamResult(const char* message) {
 class InputFeeder {
  public:
   explicit InputFeeder(ExtractionStream& stream)
-      : stream_(stream), gather_((stream.flags & kFlagDescriptor) == 0) {}
+      : stream_(stream),
+        capacity_(GatherCapacity(stream)),
+        buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(capacity_))) {}
 
   // Gives 0 with z's input set, or the abort (5) or exhaustion (3) result.
   int Feed(z_stream& z) {
     std::int32_t gathered = 0;
     do {
-      const std::span<const std::uint8_t> block = stream_.TakeBlock();
+      std::uint8_t* const place = buffer_.get() + gathered;
+      const std::int32_t size = stream_.TakeBlockInto(place);
       if (stream_.abort_requested) return kUnzipAborted;
       if (stream_.input_exhausted) {
         if (gathered == 0) return kUnzipInputError;
         break;  // decode what was gathered; the next Feed reports the exhaustion
       }
-      last_block_size_ = static_cast<std::int32_t>(block.size());
-      std::memcpy(buffer_.data() + gathered, block.data(), block.size());
-      gathered += last_block_size_;
-      taken_ += last_block_size_;
-    } while (gather_ && gathered + kInputBlockSize <= kGatherSize && taken_ < stream_.compressed_size);
-    z.next_in = buffer_.data();
+      last_block_ = place;
+      last_block_size_ = size;
+      gathered += size;
+      taken_ += size;
+    } while (gathered + kInputBlockSize <= capacity_ && taken_ < stream_.compressed_size);
+    z.next_in = buffer_.get();
     z.avail_in = static_cast<uInt>(gathered);
     return kUnzipOk;
   }
@@ -74,13 +89,16 @@ class InputFeeder {
   // Gives the stream back what zlib left unread of the last block, so a data
   // descriptor behind the deflated data is read from the right place.
   void GiveBack(const z_stream& z) {
-    stream_.PutBack(std::min(static_cast<std::int32_t>(z.avail_in), last_block_size_));
+    if (last_block_ == nullptr) return;
+    stream_.KeepUnread(last_block_, last_block_size_,
+                       std::min(static_cast<std::int32_t>(z.avail_in), last_block_size_));
   }
 
  private:
   ExtractionStream& stream_;
-  const bool gather_;  // a member with a data descriptor may end anywhere: block by block
-  std::array<std::uint8_t, kGatherSize> buffer_;
+  const std::int32_t capacity_;
+  const std::unique_ptr<std::uint8_t[]> buffer_;
+  const std::uint8_t* last_block_ = nullptr;  // within buffer_
   std::int32_t last_block_size_ = 0;
   std::int64_t taken_ = 0;
 };

@@ -39,6 +39,21 @@ class SlidingWindow {
     return stream_.HandOver(stream_.window, kWindowSize);
   }
 
+  // Room for bytes written in a run: where the next byte goes and how many
+  // may follow before Commit must hand the window over (at most `limit`).
+  std::uint8_t* Reserve() { return stream_.window + position_; }
+  std::int32_t Room(std::int32_t limit) const { return std::min(kWindowSize - position_, limit); }
+  // Counts the bytes a run wrote up to `end`, handing the window over when it
+  // filled; false as for Put.
+  bool Commit(const std::uint8_t* end) {
+    const auto count = static_cast<std::int32_t>(end - (stream_.window + position_));
+    position_ += count;
+    produced_ += count;
+    if (position_ < kWindowSize) return true;
+    position_ = 0;
+    return stream_.HandOver(stream_.window, kWindowSize);
+  }
+
   // Appends `length` bytes copied from `distance` places back, all of them
   // even when a hand-over fails on the way; false when one did, as for Put.
   bool Copy(std::int32_t distance, std::int32_t length) {
@@ -58,7 +73,9 @@ class SlidingWindow {
 
 class InPlaceOutput {
  public:
-  explicit InPlaceOutput(ExtractionStream& stream) : stream_(stream), out_(stream.room.data()) {}
+  // For a member whose whole output, uncompressed_size bytes, Fits the room.
+  explicit InPlaceOutput(ExtractionStream& stream)
+      : stream_(stream), out_(stream.room.data()), size_(stream.uncompressed_size) {}
 
   // Whether the room can take `size` bytes of output.
   static bool Fits(const ExtractionStream& stream, std::int32_t size) {
@@ -75,10 +92,30 @@ class InPlaceOutput {
     return true;
   }
 
+  // As for SlidingWindow: a run of bytes ends at most at the next piece's
+  // hand-over.
+  std::uint8_t* Reserve() { return out_ + produced_; }
+  std::int32_t Room(std::int32_t limit) const { return std::min(handed_over_ + kPieceSize - produced_, limit); }
+  bool Commit(const std::uint8_t* end) {
+    produced_ = static_cast<std::int32_t>(end - out_);
+    if (produced_ - handed_over_ >= kPieceSize) HandOver();
+    return true;
+  }
+
   bool Copy(std::int32_t distance, std::int32_t length) {
     std::uint8_t* to = out_ + produced_;
     if (distance > produced_) {
       for (std::int32_t i = 0; i < length; ++i) to[i] = produced_ + i >= distance ? to[i - distance] : 0;
+    } else if (distance >= kWord && produced_ + length + kWord <= size_) {
+      // Whole words, each read from at least a word back, so from bytes
+      // already final; the last word may run past the copy, into output that
+      // is still to come and will be written over.
+      const std::uint8_t* from = to - distance;
+      for (std::int32_t i = 0; i < length; i += kWord) {
+        std::uint64_t word;
+        std::memcpy(&word, from + i, kWord);
+        std::memcpy(to + i, &word, kWord);
+      }
     } else if (distance >= length) {
       std::memcpy(to, to - distance, static_cast<std::size_t>(length));
     } else if (distance == 1) {
@@ -105,8 +142,11 @@ class InPlaceOutput {
     handed_over_ = produced_;
   }
 
+  static constexpr std::int32_t kWord = 8;
+
   ExtractionStream& stream_;
   std::uint8_t* const out_;
+  const std::int32_t size_;
   std::int32_t produced_ = 0;
   std::int32_t handed_over_ = 0;
 };

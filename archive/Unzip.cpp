@@ -83,6 +83,9 @@ class Extraction {
   ProgressReceiver* const progress_;
   const UnzipHooks hooks_;
 
+  // The archive's stdio buffer; stdio allocates only one file-system block
+  // (4 KiB) when handed none. Declared first, so it outlives the stream.
+  std::unique_ptr<char[]> file_buffer_ = std::make_unique_for_overwrite<char[]>(kFileBufferSize);
   FilePtr file_;
   std::vector<std::uint8_t> window_ = std::vector<std::uint8_t>(kWindowSize);  // zero-filled
   ExtractionStream stream_{
@@ -99,7 +102,7 @@ class Extraction {
 int Extraction::Run(const std::string& archive_path, std::int32_t header_offset) {
   file_ = archive_detail::OpenArchiveFile(archive_path);
   if (!file_) return kUnzipInputError;
-  std::setvbuf(file_.get(), nullptr, _IOFBF, kFileBufferSize);
+  std::setvbuf(file_.get(), file_buffer_.get(), _IOFBF, kFileBufferSize);
 
   std::uint8_t header[kLocalHeaderSize];
   if (fseeko(file_.get(), header_offset, SEEK_SET) != 0 ||
