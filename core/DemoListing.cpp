@@ -158,6 +158,25 @@ DemoEntry MakeEntry(int dir_fd, const char* file_name, OpenFiles& files) {
   return entry;
 }
 
+// Rearranges `entries` so that entry i is the one that was at order[i]
+// (order holds every position once), following each cycle of the
+// permutation with one entry held aside.
+void PermuteInPlace(std::vector<DemoEntry>& entries, std::vector<std::uint32_t> order) {
+  for (std::uint32_t start = 0; start < order.size(); ++start) {
+    if (order[start] == start) continue;
+    DemoEntry held = std::move(entries[start]);
+    std::uint32_t at = start;
+    while (order[at] != start) {
+      const std::uint32_t from = order[at];
+      entries[at] = std::move(entries[from]);
+      order[at] = at;  // placed
+      at = from;
+    }
+    entries[at] = std::move(held);
+    order[at] = at;
+  }
+}
+
 }  // namespace
 
 std::string ReadMapName(const std::string& path) {
@@ -210,7 +229,14 @@ bool DemoNameLess(const std::string& a, const std::string& b) {
 std::vector<DemoEntry> ListDemoDirectory(const std::string& demos_dir) {
   DIR* dir = ::opendir(demos_dir.c_str());
   if (dir == nullptr) return {};
+  // The entries are counted first, so that they are made in place, once: a
+  // growing list would move them and take fresh memory at every step, and
+  // fresh memory costs a page fault for every page the listing touches.
+  std::size_t count = 0;
+  while (const dirent* item = ::readdir(dir)) count += IsDemoName(item->d_name) ? 1 : 0;
+  ::rewinddir(dir);
   std::vector<DemoEntry> entries;
+  entries.reserve(count);  // a file added meanwhile only makes the list grow
   const int dir_fd = ::dirfd(dir);
   {
     OpenFiles files;
@@ -220,15 +246,11 @@ std::vector<DemoEntry> ListDemoDirectory(const std::string& demos_dir) {
   }
   ::closedir(dir);
 
-  // Positions are sorted rather than the entries, which moves far less.
   std::vector<const std::string*> names;
   names.reserve(entries.size());
   for (const DemoEntry& entry : entries) names.push_back(&entry.demo_name);
-  const std::vector<std::uint32_t> order = DemoNameOrder(names);
-  std::vector<DemoEntry> sorted;
-  sorted.reserve(entries.size());
-  for (const std::uint32_t i : order) sorted.push_back(std::move(entries[i]));
-  return sorted;
+  PermuteInPlace(entries, DemoNameOrder(names));
+  return entries;
 }
 
 std::string DemoListStatus(int selected) {

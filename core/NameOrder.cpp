@@ -4,6 +4,7 @@
 #include <array>
 #include <clocale>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -23,27 +24,45 @@ bool CollatesByBytes() {
   return false;
 }
 
-// Appends the sort key of `name` to `keys`: its strxfrm form (no NUL inside),
-// a NUL, then the name's bytes, so that comparing keys bytewise gives
-// DemoNameLess. Under a byte-order collation the name alone serves.
-void AppendKey(const std::string& name, bool by_bytes, std::string& keys) {
-  if (by_bytes) {
-    keys.append(name);
-    return;
+// The sort keys of names: a name's strxfrm form (no NUL inside), a NUL,
+// then the name's bytes, so that comparing keys bytewise gives DemoNameLess.
+// They lie end to end in blocks that never move, so each key's view stays
+// valid as more are made and no single large buffer is needed (large
+// buffers come as fresh memory, a page fault for every page).
+class KeyStore {
+ public:
+  std::string_view Add(const std::string& name) {
+    // One strxfrm into room that a key rarely outgrows; a second only when it did.
+    const std::size_t first_room = 4 * name.size() + 32;
+    MakeRoom(first_room + 1 + name.size());
+    std::size_t length = std::strxfrm(next_, name.c_str(), first_room);
+    if (length >= first_room) {
+      MakeRoom(length + 1 + name.size());
+      std::strxfrm(next_, name.c_str(), length + 1);
+    }
+    char* const key = next_;
+    key[length] = '\0';
+    std::memcpy(key + length + 1, name.data(), name.size());
+    const std::size_t size = length + 1 + name.size();
+    next_ += size;
+    free_ -= size;
+    return {key, size};
   }
-  // One strxfrm into room that a key rarely outgrows; a second only when it did.
-  const std::size_t start = keys.size();
-  std::size_t room = 4 * name.size() + 32;
-  keys.resize(start + room);
-  std::size_t length = std::strxfrm(keys.data() + start, name.c_str(), room);
-  if (length >= room) {
-    room = length + 1;
-    keys.resize(start + room);
-    std::strxfrm(keys.data() + start, name.c_str(), room);
+
+ private:
+  static constexpr std::size_t kBlockSize = 64 * 1024;
+
+  void MakeRoom(std::size_t size) {
+    if (free_ >= size) return;
+    free_ = std::max(size, kBlockSize);
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(free_));
+    next_ = blocks_.back().get();
   }
-  keys.resize(start + length + 1);  // the key and its NUL
-  keys.append(name);
-}
+
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char* next_ = nullptr;
+  std::size_t free_ = 0;
+};
 
 // The first-level weights of a strxfrm key: glibc ends each level with a 1
 // byte; the key's own NUL ends it when there is no other level.
@@ -102,16 +121,11 @@ void SortFrom(Item* items, Item* scratch, std::size_t count, std::size_t depth) 
 
 std::vector<std::uint32_t> DemoNameOrder(std::span<const std::string* const> names) {
   const bool by_bytes = CollatesByBytes();
-  std::string keys;
-  std::vector<std::size_t> ends;
-  ends.reserve(names.size());
-  for (const std::string* name : names) {
-    AppendKey(*name, by_bytes, keys);
-    ends.push_back(keys.size());
-  }
+  // Under a byte-order collation the names are their own keys.
+  KeyStore keys;
   std::vector<Item> items(names.size());
-  for (std::size_t i = 0, start = 0; i < names.size(); start = ends[i++]) {
-    items[i] = {std::string_view(keys).substr(start, ends[i] - start), static_cast<std::uint32_t>(i)};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    items[i] = {by_bytes ? std::string_view(*names[i]) : keys.Add(*names[i]), static_cast<std::uint32_t>(i)};
   }
   std::vector<Item> scratch(items.size());
   SortFrom(items.data(), scratch.data(), items.size(), 0);
