@@ -24,26 +24,35 @@ bool CollatesByBytes() {
   return false;
 }
 
-// The sort keys of names: a name's strxfrm form (no NUL inside), a NUL,
-// then the name's bytes, so that comparing keys bytewise gives DemoNameLess.
-// They lie end to end in blocks that never move, so each key's view stays
-// valid as more are made and no single large buffer is needed (large
+// The first-level weights of a strxfrm key: glibc ends each level with a 1
+// byte; the key's own NUL ends it when there is no other level.
+std::string_view FirstLevel(std::string_view key) {
+  return key.substr(0, key.find_first_of(std::string_view("\x01\0", 2)));
+}
+
+// The sort keys of names: the first-level weights of a name's strxfrm form
+// (letters and digits, without case, accents or punctuation), a NUL, then
+// the name's bytes. Comparing keys bytewise orders names as the collation's
+// first level does; names that weigh the same there come together, for
+// strcoll to order. The later levels are left out: they are most of a key.
+// The keys lie end to end in blocks that never move, so each key's view
+// stays valid as more are made and no single large buffer is needed (large
 // buffers come as fresh memory, a page fault for every page).
 class KeyStore {
  public:
   std::string_view Add(const std::string& name) {
-    // One strxfrm into room that a key rarely outgrows; a second only when it did.
-    const std::size_t first_room = 4 * name.size() + 32;
-    MakeRoom(first_room + 1 + name.size());
-    std::size_t length = std::strxfrm(next_, name.c_str(), first_room);
-    if (length >= first_room) {
-      MakeRoom(length + 1 + name.size());
-      std::strxfrm(next_, name.c_str(), length + 1);
+    std::size_t length = std::strxfrm(transformed_.data(), name.c_str(), transformed_.size());
+    if (length >= transformed_.size()) {
+      transformed_.resize(length + 1);
+      std::strxfrm(transformed_.data(), name.c_str(), transformed_.size());
     }
+    const std::string_view first_level = FirstLevel({transformed_.data(), length});
+    const std::size_t size = first_level.size() + 1 + name.size();
+    MakeRoom(size);
     char* const key = next_;
-    key[length] = '\0';
-    std::memcpy(key + length + 1, name.data(), name.size());
-    const std::size_t size = length + 1 + name.size();
+    std::memcpy(key, first_level.data(), first_level.size());
+    key[first_level.size()] = '\0';
+    std::memcpy(key + first_level.size() + 1, name.data(), name.size());
     next_ += size;
     free_ -= size;
     return {key, size};
@@ -59,20 +68,23 @@ class KeyStore {
     next_ = blocks_.back().get();
   }
 
+  std::vector<char> transformed_ = std::vector<char>(512);  // one name's whole strxfrm form
   std::vector<std::unique_ptr<char[]>> blocks_;
   char* next_ = nullptr;
   std::size_t free_ = 0;
 };
 
-// The first-level weights of a strxfrm key: glibc ends each level with a 1
-// byte; the key's own NUL ends it when there is no other level.
-std::string_view FirstLevel(std::string_view key) {
-  return key.substr(0, key.find_first_of(std::string_view("\x01\0", 2)));
-}
-
+// A key and the position of its name: 16 bytes, so that the items and the
+// sort's scratch copy of them stay small.
 struct Item {
-  std::string_view key;
-  std::uint32_t position;
+  Item() = default;
+  Item(std::string_view key_text, std::uint32_t name_position)
+      : key_data(key_text.data()), key_size(static_cast<std::uint32_t>(key_text.size())), position(name_position) {}
+  std::string_view key() const { return {key_data, key_size}; }
+
+  const char* key_data = nullptr;
+  std::uint32_t key_size = 0;
+  std::uint32_t position = 0;
 };
 
 // Groups of fewer items than this are sorted by comparison.
@@ -81,7 +93,7 @@ constexpr std::size_t kSmallGroup = 32;
 // The bucket of an item by its key's byte at `depth`: 0 once the key has
 // ended (it sorts first), else the byte plus one.
 std::size_t BucketOf(const Item& item, std::size_t depth) {
-  return item.key.size() <= depth ? 0 : 1 + static_cast<unsigned char>(item.key[depth]);
+  return item.key_size <= depth ? 0 : 1 + static_cast<unsigned char>(item.key_data[depth]);
 }
 
 // Sorts items whose keys agree before `depth`, stably (so by position among
@@ -96,7 +108,7 @@ void SortFrom(Item* items, Item* scratch, std::size_t count, std::size_t depth) 
       for (std::size_t i = 1; i < count; ++i) {
         const Item moving = items[i];
         std::size_t j = i;
-        for (; j > 0 && moving.key.substr(depth) < items[j - 1].key.substr(depth); --j) items[j] = items[j - 1];
+        for (; j > 0 && moving.key().substr(depth) < items[j - 1].key().substr(depth); --j) items[j] = items[j - 1];
         items[j] = moving;
       }
       return;
@@ -130,21 +142,19 @@ std::vector<std::uint32_t> DemoNameOrder(std::span<const std::string* const> nam
   std::vector<Item> scratch(items.size());
   SortFrom(items.data(), scratch.data(), items.size(), 0);
   if (!by_bytes) {
-    // glibc's strxfrm orders a few pairs of names differently from strcoll,
-    // which the demo list is kept in: names whose letters and digits weigh
-    // the same and that differ only in punctuation, which the collation
-    // weighs last. Where two neighbours' first-level weights differ, the keys
-    // ordered them as strcoll does; only the others are compared again, and
-    // moved by insertion where strcoll says so.
-    const auto before = [&](const Item& later, const Item& earlier) {
-      return FirstLevel(later.key) == FirstLevel(earlier.key) &&
-             DemoNameLess(*names[later.position], *names[earlier.position]);
+    // Each run of names whose first-level weights agree is ordered by
+    // strcoll itself (byte order breaking ties), as the demo list is kept;
+    // strxfrm's later levels would not always agree with it, for names that
+    // differ only in punctuation.
+    const auto less = [&](const Item& a, const Item& b) {
+      return DemoNameLess(*names[a.position], *names[b.position]);
     };
-    for (std::size_t i = 1; i < items.size(); ++i) {
-      const Item moving = items[i];
-      std::size_t j = i;
-      for (; j > 0 && before(moving, items[j - 1]); --j) items[j] = items[j - 1];
-      items[j] = moving;
+    for (auto run = items.begin(); run != items.end();) {
+      const std::string_view level = FirstLevel(run->key());
+      const auto run_end =
+          std::find_if(run + 1, items.end(), [&](const Item& item) { return FirstLevel(item.key()) != level; });
+      if (run_end - run > 1) std::stable_sort(run, run_end, less);
+      run = run_end;
     }
   }
   std::vector<std::uint32_t> order;
