@@ -75,18 +75,23 @@ bool CanFold() {
 
 // The wide folding is compiled for processors with 512-bit carry-less
 // multiplication and only called where CanFoldWide() says they are there.
-#pragma GCC push_options
-#pragma GCC target("avx512f,vpclmulqdq,pclmul,sse4.1")
+// GCC notes that 512-bit values change the calling convention; they only
+// pass between these functions, all built for those processors.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+#define KV_WIDE_TARGET __attribute__((target("avx512f,vpclmulqdq,pclmul,sse4.1")))
 
-inline __m512i WideLoad(const std::uint8_t* p) { return _mm512_loadu_si512(p); }
+KV_WIDE_TARGET inline __m512i WideLoad(const std::uint8_t* p) { return _mm512_loadu_si512(p); }
 
 // A pair of folding constants, low then high, in each 128-bit lane.
-inline __m512i EveryLane(long long low, long long high) {
+KV_WIDE_TARGET inline __m512i EveryLane(long long low, long long high) {
   return _mm512_set_epi64(high, low, high, low, high, low, high, low);
 }
 
 // clmul(high halves) ^ clmul(low halves) ^ next, in each 128-bit lane.
-inline __m512i WideFold(__m512i lanes, __m512i k, __m512i next) {
+KV_WIDE_TARGET inline __m512i WideFold(__m512i lanes, __m512i k, __m512i next) {
   return _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(lanes, k, 0x11), _mm512_clmulepi64_epi128(lanes, k, 0x00),
                                    next, 0x96);
 }
@@ -95,7 +100,7 @@ inline __m512i WideFold(__m512i lanes, __m512i k, __m512i next) {
 // bytes per step, then fold into one register, whose four lanes go on
 // through the 128-bit folding above. `size` is at least 256 and a multiple
 // of 16.
-std::uint32_t WideFoldedCrc32(std::uint32_t crc, const std::uint8_t* data, std::size_t size) {
+KV_WIDE_TARGET std::uint32_t WideFoldedCrc32(std::uint32_t crc, const std::uint8_t* data, std::size_t size) {
   __m512i x0 = _mm512_xor_si512(WideLoad(data), _mm512_zextsi128_si512(_mm_cvtsi32_si128(static_cast<int>(crc))));
   __m512i x1 = WideLoad(data + 64);
   __m512i x2 = WideLoad(data + 128);
@@ -123,7 +128,10 @@ std::uint32_t WideFoldedCrc32(std::uint32_t crc, const std::uint8_t* data, std::
   return FoldedCrc32(0, lanes, data, size);
 }
 
-#pragma GCC pop_options
+#undef KV_WIDE_TARGET
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 bool CanFoldWide() {
   static const bool supported = CanFold() && __builtin_cpu_supports("avx512f") &&
