@@ -111,6 +111,33 @@ TEST_F(LegacyUnzipTest, ShrunkAndImplodedMembersFillASmallerDestination) {
   }
 }
 
+// Imploded and reduced output is written in place and copies run in whole
+// words, which may reach past a copy's end: nothing may land past the member's
+// own end, even when the destination has room there and the member ends in a
+// long copy.
+TEST_F(LegacyUnzipTest, InPlaceOutputLeavesTheDestinationPastTheMemberAlone) {
+  Bytes data = SampleText(40000, 5);
+  const Bytes tail(data.end() - 300, data.end());
+  data.insert(data.end(), tail.begin(), tail.end());  // ends in a copy of 300 bytes
+  const ImplodeOptions options{.large_dictionary = true, .literal_tree = true};
+  const std::pair<const char*, ZipMember> members[] = {
+      {"imploded", Member(6, data, Implode(data, options), ImplodeFlags(options))},
+      {"reduced", Reduced(data, 4)},
+  };
+  for (const auto& [name, member] : members) {
+    SCOPED_TRACE(name);
+    constexpr std::size_t kSpare = 64;
+    std::string destination(data.size() + kSpare, '\xA5');
+    std::int32_t written = static_cast<std::int32_t>(destination.size());
+    EXPECT_EQ(UnzipToMemory(Archive(name, member), reinterpret_cast<std::uint8_t*>(destination.data()), written,
+                            0, nullptr, 0),
+              kUnzipOk);
+    ASSERT_EQ(written, static_cast<std::int32_t>(data.size()));
+    KV_EXPECT_SAME_BYTES(AsString(data), destination.substr(0, data.size()));
+    EXPECT_EQ(destination.substr(data.size()), std::string(kSpare, '\xA5'));
+  }
+}
+
 TEST_F(LegacyUnzipTest, ShrunkMemberWithItsSizeInADescriptorIsUnsupportedUnlessEncrypted) {
   const Bytes text = SampleText(3000);
   ZipMember member = Member(1, text, Shrink(text));
