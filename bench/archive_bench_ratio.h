@@ -54,7 +54,8 @@ inline double ProcessCpu(const std::vector<std::string>& command) {
 }
 
 // One benchmark iteration per pair. Counters: ratio (median of ours / floor),
-// goal, and the median CPU milliseconds of each side.
+// goal, met (1 when the ratio is within the goal) and the median CPU
+// milliseconds of each side.
 inline void RunPaired(benchmark::State& state, const std::function<double()>& ours,
                       const std::function<double()>& floor, double goal) {
   std::vector<double> ratios;
@@ -80,8 +81,10 @@ inline void RunPaired(benchmark::State& state, const std::function<double()>& ou
     ours_times.push_back(a);
     floor_times.push_back(b);
   }
-  state.counters["ratio"] = Median(ratios);
+  const double ratio = Median(ratios);
+  state.counters["ratio"] = ratio;
   state.counters["goal"] = goal;
+  state.counters["met"] = ratio <= goal ? 1 : 0;
   state.counters["ours_ms"] = Median(ours_times) * 1e3;
   state.counters["floor_ms"] = Median(floor_times) * 1e3;
 }
