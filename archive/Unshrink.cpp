@@ -76,6 +76,10 @@ class Unshrinker {
         const int result = Control(bits);
         if (result < 0) break;  // the bit budget ended inside the sequence
         if (result != kUnzipOk) return result;
+        // A clear that freed the previous code: the next code's prefix is
+        // free, so its string changes when that code is reused, which output
+        // written in place cannot follow.
+        if (in_place_ && previous >= kFirstCode && !in_use_[previous]) LeaveRoom();
         continue;
       }
       if (in_place_) {

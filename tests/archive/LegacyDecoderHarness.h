@@ -2,7 +2,9 @@
 
 // Runs one legacy decoder over compressed bytes held in memory, the way the
 // extraction engine feeds it: 2048-byte blocks, then nothing; output collected
-// up to a capacity, the hand-over failing once a piece does not fit.
+// up to a capacity, the hand-over failing once a piece does not fit. With
+// in_place, the decoder also gets room to write its output in place, as the
+// engine gives it the destination's free room: the capacity, or 4 MiB.
 
 #include <algorithm>
 #include <array>
@@ -28,6 +30,7 @@ struct DecodeSetup {
   std::int32_t capacity = std::numeric_limits<std::int32_t>::max();
   bool abort = false;
   std::int32_t compressed_size = -1;  // -1: the size of the given bytes
+  bool in_place = false;
 };
 
 inline DecodeRun RunDecoder(const std::vector<std::uint8_t>& compressed, const DecodeSetup& setup,
@@ -53,6 +56,12 @@ inline DecodeRun RunDecoder(const std::vector<std::uint8_t>& compressed, const D
         run.output.insert(run.output.end(), data, data + taken);
         return taken == static_cast<std::size_t>(size);
       });
+  std::vector<std::uint8_t> room;
+  if (setup.in_place) {
+    room.resize(setup.capacity == std::numeric_limits<std::int32_t>::max() ? std::size_t{4} << 20
+                                                                          : static_cast<std::size_t>(setup.capacity));
+    stream.room = room;
+  }
   stream.compressed_size =
       setup.compressed_size >= 0 ? setup.compressed_size : static_cast<std::int32_t>(compressed.size());
   stream.uncompressed_size = setup.uncompressed_size;

@@ -60,10 +60,12 @@ TEST(Unshrink, RoundTripsThroughWideningAndPartialClears) {
        }(), {}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const DecodeRun run = RunUnshrink(Shrink(c.data, c.options));
-    EXPECT_EQ(run.result, kUnzipOk);
-    EXPECT_EQ(run.output, c.data);
+    for (const bool in_place : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.name << (in_place ? " in place" : ""));
+      const DecodeRun run = RunUnshrink(Shrink(c.data, c.options), {.in_place = in_place});
+      EXPECT_EQ(run.result, kUnzipOk);
+      EXPECT_EQ(run.output, c.data);
+    }
   }
 }
 
@@ -83,12 +85,18 @@ TEST(Unshrink, DecodesTheFormatsSpecialCases) {
       // the second looks at no code at all, none being assigned in between.
       {"clear right after a clear", NineBitCodes({'a', 'b', 'c', 'd', 'e', 257, 'x', 262, 'y', 256, 2, 256, 2, 'z', 262}),
        "abcdeabxabxyzabx"},
+      // The clear frees 258, the code just read, so the code added next has a
+      // free prefix, and its string changes when 258 is assigned again.
+      {"clear freeing the code just read", NineBitCodes({'c', 'c', 'a', 258, 259, 256, 2, 258, 'c', 257, 259}),
+       "ccacaaccaccacccac"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const DecodeRun run = RunUnshrink(c.stream);
-    EXPECT_EQ(run.result, kUnzipOk);
-    EXPECT_EQ(run.output, Text(c.expected));
+    for (const bool in_place : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.name << (in_place ? " in place" : ""));
+      const DecodeRun run = RunUnshrink(c.stream, {.in_place = in_place});
+      EXPECT_EQ(run.result, kUnzipOk);
+      EXPECT_EQ(run.output, Text(c.expected));
+    }
   }
 }
 
@@ -146,13 +154,16 @@ TEST(Explode, RoundTripsEveryDictionaryAndTreeSetting) {
       for (const bool matches : {false, true}) {
         for (const Bytes* data : std::initializer_list<const Bytes*>{&text, &runs}) {
           const ImplodeOptions options{large, literal_tree, matches};
-          SCOPED_TRACE(testing::Message() << "8K " << large << " literal tree " << literal_tree
-                                          << " matches " << matches << " size " << data->size());
-          const DecodeRun run = RunExplode(
-              Implode(*data, options),
-              {.uncompressed_size = static_cast<std::int32_t>(data->size()), .flags = ImplodeFlags(options)});
-          EXPECT_EQ(run.result, kUnzipOk);
-          EXPECT_EQ(run.output, *data);
+          const Bytes compressed = Implode(*data, options);
+          for (const bool in_place : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "8K " << large << " literal tree " << literal_tree << " matches "
+                                            << matches << " size " << data->size() << " in place " << in_place);
+            const DecodeRun run = RunExplode(compressed, {.uncompressed_size = static_cast<std::int32_t>(data->size()),
+                                                          .flags = ImplodeFlags(options),
+                                                          .in_place = in_place});
+            EXPECT_EQ(run.result, kUnzipOk);
+            EXPECT_EQ(run.output, *data);
+          }
         }
       }
     }
@@ -176,9 +187,13 @@ TEST(Explode, CopiesZerosFromBeforeTheFirstByte) {
   out.Put(2, 6);
   uniform.Write(out, 0);
   uniform.Write(out, 2);
-  const DecodeRun run = RunExplode(out.Finish(), {.uncompressed_size = 5});
-  EXPECT_EQ(run.result, kUnzipOk);
-  EXPECT_EQ(run.output, Bytes({'k', 0, 0, 'k', 0}));
+  const Bytes compressed = out.Finish();
+  for (const bool in_place : {false, true}) {
+    SCOPED_TRACE(in_place ? "in place" : "through the window");
+    const DecodeRun run = RunExplode(compressed, {.uncompressed_size = 5, .in_place = in_place});
+    EXPECT_EQ(run.result, kUnzipOk);
+    EXPECT_EQ(run.output, Bytes({'k', 0, 0, 'k', 0}));
+  }
 }
 
 TEST(Explode, RejectsTreeDescriptionsThatAreNotExactAndComplete) {
@@ -292,10 +307,14 @@ TEST(Unreduce, ExpandsMatchesOfEveryFactorWithZerosBeforeTheStart) {
     inner.Literals({144, 'z'});
     expected.push_back(144);
     expected.push_back('z');
-    const DecodeRun run = RunUnreduce(ReduceOuter(inner.bytes(), {}), factor,
-                                      {.uncompressed_size = static_cast<std::int32_t>(expected.size())});
-    EXPECT_EQ(run.result, kUnzipOk);
-    EXPECT_EQ(run.output, expected);
+    for (const bool in_place : {false, true}) {
+      SCOPED_TRACE(in_place ? "in place" : "through the window");
+      const DecodeRun run = RunUnreduce(
+          ReduceOuter(inner.bytes(), {}), factor,
+          {.uncompressed_size = static_cast<std::int32_t>(expected.size()), .in_place = in_place});
+      EXPECT_EQ(run.result, kUnzipOk);
+      EXPECT_EQ(run.output, expected);
+    }
   }
 }
 
