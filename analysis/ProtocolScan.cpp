@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <optional>
 
 #include "analysis/ServerCommandText.h"
 #include "analysis/protocol/DemoMessages.h"
 #include "analysis/protocol/DemoProtocol.h"
+#include "analysis/protocol/MessageBits.h"
 #include "analysis/protocol/ServerMessage.h"
+#include "core/DecimalText.h"
 #include "core/DemoListing.h"
 
 namespace kv {
@@ -18,13 +19,6 @@ using protocol::ProtocolFacts;
 
 constexpr std::string_view kPlayerPrefix = "n\\";
 constexpr std::size_t kScoreLineStart = 7;  // after "scores" and one more byte
-
-std::optional<int> ParseIndex(std::string_view text) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
 
 // The game reads the intermission configstring as a number: any non-zero
 // number means the intermission is on.
@@ -64,18 +58,30 @@ class ScanVisitor : public protocol::MessageVisitor {
     if (words_.size() < 2) return true;
     const std::string_view verb = words_[0];
     if (verb == "cs") {
-      if (const auto index = ParseIndex(words_[1])) SetConfigString(*index, JoinWordsFrom(words_, 2));
+      if (const auto index = ParseDecimal(words_[1])) SetConfigString(*index, JoinWordsFrom(words_, 2));
     } else if (verb == "bcs0") {
       // A long configstring comes in pieces: the first, the middle ones, the last.
-      big_index_ = ParseIndex(words_[1]);
+      big_index_ = ParseDecimal(words_[1]);
       big_text_ = words_.size() > 2 ? words_[2] : std::string_view();
     } else if (verb == "bcs1" && big_index_) {
-      if (words_.size() > 2) big_text_ += words_[2];
+      AddBigPiece();
     } else if (verb == "bcs2" && big_index_) {
-      if (words_.size() > 2) big_text_ += words_[2];
-      SetConfigString(*big_index_, big_text_);
+      if (AddBigPiece()) SetConfigString(*big_index_, big_text_);
       big_index_.reset();
     }
+    return true;
+  }
+
+  // Appends a long configstring's next piece; a string that would reach the
+  // game's limit for one is dropped, as the game drops it, so pieces cannot
+  // grow it without end.
+  bool AddBigPiece() {
+    const std::string_view piece = words_.size() > 2 ? std::string_view(words_[2]) : std::string_view();
+    if (big_text_.size() + piece.size() >= protocol::kBigStringCapacity) {
+      big_index_.reset();
+      return false;
+    }
+    big_text_ += piece;
     return true;
   }
 
@@ -142,7 +148,7 @@ class ScanVisitor : public protocol::MessageVisitor {
   std::array<std::string, kFirstPlayerSlot + protocol::kMaxClients> kept_;
   std::optional<std::string> score_line_;
   std::vector<std::string_view> words_;
-  std::optional<int> big_index_;
+  std::optional<std::int32_t> big_index_;
   std::string big_text_;
   bool awaiting_final_ = false;
   bool final_taken_ = false;

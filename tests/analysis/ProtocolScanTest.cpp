@@ -127,6 +127,18 @@ TEST(ScanProtocolDemo, LongConfigstringInPieces) {
   const DemoInfo info = ScanProtocolDemoBytes(demo.Bytes(), 68);
   EXPECT_EQ(ServerInfoValue(info, "sv_hostname"), "Bigger Arena");
   EXPECT_EQ(ServerInfoValue(info, "mapname"), "q3dm1");
+
+  // Pieces that reach the game's limit of 8192 characters drop the string,
+  // as the game does, instead of growing it further: the value before stays.
+  ProtocolDemoWriter long_demo = Opening({});
+  long_demo.Commands({"cs 0 \"\\sv_hostname\\Kept\\mapname\\q3dm2\""});
+  std::vector<std::string> pieces = {"bcs0 0 \"\\sv_hostname\\Too"};
+  for (int i = 0; i < 9; ++i) pieces.push_back("bcs1 0 \"" + std::string(1000, 'o') + "\"");
+  pieces.push_back("bcs2 0 \"long\\mapname\\q3dm1\"");
+  long_demo.Commands(pieces);
+  const DemoInfo dropped = ScanProtocolDemoBytes(long_demo.Bytes(), 68);
+  EXPECT_EQ(ServerInfoValue(dropped, "sv_hostname"), "Kept");
+  EXPECT_EQ(ServerInfoValue(dropped, "mapname"), "q3dm2");
 }
 
 // A Quake III 1.32 score line: three fields, then fourteen per client.
