@@ -8,14 +8,11 @@
 #include <cstdio>
 
 #include "core/DemoListing.h"
+#include "core/DescriptionFile.h"
 #include "core/DemoNames.h"
 
 namespace kv {
 namespace {
-
-std::string DescriptionPath(const std::string& map_description_dir, const std::string& demo_name) {
-  return map_description_dir + "/" + demo_name + ".description";
-}
 
 // Renames `from` to `to` unless something named `to` exists; never replaces.
 bool RenameWithoutReplacing(const std::string& from, const std::string& to) {
@@ -61,8 +58,8 @@ bool RenameDemo(const std::string& demos_dir, const std::string& map_description
     return false;
   }
   // The description follows when there is one and its new name is free.
-  RenameWithoutReplacing(DescriptionPath(map_description_dir, old_name),
-                         DescriptionPath(map_description_dir, new_name));
+  RenameWithoutReplacing(DescriptionFilePath(map_description_dir, old_name),
+                         DescriptionFilePath(map_description_dir, new_name));
   return true;
 }
 

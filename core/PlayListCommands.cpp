@@ -75,7 +75,7 @@ bool PlayListCommands::LaunchGame() {
   const GameInstall game = InstallFromSettings(settings_);
   WriteLaunchFile(game, play_list_, settings_);
   std::vector<std::string> arguments = game.engine_args;
-  arguments.insert(arguments.end(), {"+exec", "~demos.cfg"});
+  arguments.insert(arguments.end(), {"+exec", kLaunchFileName});
   // Whether the game starts is not reported: the program has no more to say.
   starter_.StartDetached(game.engine, arguments, game.base_path);
   return true;
