@@ -31,10 +31,10 @@ std::string_view FirstLevel(std::string_view key) {
 }
 
 // The sort keys of names: the first-level weights of a name's strxfrm form
-// (letters and digits, without case, accents or punctuation), a NUL, then
-// the name's bytes. Comparing keys bytewise orders names as the collation's
-// first level does; names that weigh the same there come together, for
-// strcoll to order. The later levels are left out: they are most of a key.
+// (letters and digits, without case, accents or punctuation). Comparing keys
+// bytewise orders names as the collation's first level does; names that
+// weigh the same there come together, for strcoll to order. The later levels
+// are left out: they are most of a key.
 // The keys lie end to end in blocks that never move, so each key's view
 // stays valid as more are made and no single large buffer is needed (large
 // buffers come as fresh memory, a page fault for every page).
@@ -47,15 +47,13 @@ class KeyStore {
       std::strxfrm(transformed_.data(), name.c_str(), transformed_.size());
     }
     const std::string_view first_level = FirstLevel({transformed_.data(), length});
-    const std::size_t size = first_level.size() + 1 + name.size();
-    MakeRoom(size);
+    if (first_level.empty()) return {};  // a name of punctuation alone
+    MakeRoom(first_level.size());
     char* const key = next_;
     std::memcpy(key, first_level.data(), first_level.size());
-    key[first_level.size()] = '\0';
-    std::memcpy(key + first_level.size() + 1, name.data(), name.size());
-    next_ += size;
-    free_ -= size;
-    return {key, size};
+    next_ += first_level.size();
+    free_ -= first_level.size();
+    return {key, first_level.size()};
   }
 
  private:
@@ -150,9 +148,8 @@ std::vector<std::uint32_t> DemoNameOrder(std::span<const std::string* const> nam
       return DemoNameLess(*names[a.position], *names[b.position]);
     };
     for (auto run = items.begin(); run != items.end();) {
-      const std::string_view level = FirstLevel(run->key());
       const auto run_end =
-          std::find_if(run + 1, items.end(), [&](const Item& item) { return FirstLevel(item.key()) != level; });
+          std::find_if(run + 1, items.end(), [&](const Item& item) { return item.key() != run->key(); });
       if (run_end - run > 1) std::stable_sort(run, run_end, less);
       run = run_end;
     }
