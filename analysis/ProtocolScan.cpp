@@ -54,7 +54,7 @@ class ScanVisitor : public protocol::MessageVisitor {
       TakeScores(text);
       return true;
     }
-    SplitCommandWords(text, words_);
+    SplitServerCommand(text, words_);
     if (words_.size() < 2) return true;
     const std::string_view verb = words_[0];
     if (verb == "cs") {

@@ -2,7 +2,7 @@
 
 namespace kv {
 
-void SplitCommandWords(std::string_view text, std::vector<std::string_view>& words) {
+void SplitServerCommand(std::string_view text, std::vector<std::string_view>& words) {
   words.clear();
   std::size_t i = 0;
   for (;;) {

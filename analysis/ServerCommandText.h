@@ -11,7 +11,7 @@ namespace kv {
 // The words of a command text: runs of characters above the blank, or the
 // text between two double quotes (without them); "//" outside quotes ends the
 // text.
-void SplitCommandWords(std::string_view text, std::vector<std::string_view>& words);
+void SplitServerCommand(std::string_view text, std::vector<std::string_view>& words);
 
 // The words from `first` on, joined by single blanks.
 std::string JoinWordsFrom(const std::vector<std::string_view>& words, std::size_t first);
