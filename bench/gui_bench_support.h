@@ -32,7 +32,7 @@ inline Application& App() {
   return *app;
 }
 
-struct Quiet : MessageBoxes, FolderBrowser, FileDialogs, ProcessStarter, FontRegistry, AudioOutput {
+struct Quiet : MessageBoxes, FolderBrowser, FileDialogs, ProcessStarter, FontRegistry, AudioOutput, DesktopOpener {
   Answer Show(MessageKind, const std::string&) override { return Answer::No; }
   std::optional<std::string> Browse(const std::string&, const std::string&) override { return {}; }
   std::optional<std::string> Ask(const FileDialogRequest&) override { return {}; }
@@ -44,6 +44,7 @@ struct Quiet : MessageBoxes, FolderBrowser, FileDialogs, ProcessStarter, FontReg
   void Unregister() override {}
   void Play(MemberImage, bool) override {}
   void Stop() override {}
+  void Open(const std::string&) override {}
 };
 
 // A game installation whose demo folder holds `count` demo files, and a main
@@ -75,7 +76,7 @@ class GameWithDemos {
     std::error_code ignored;
     std::filesystem::current_path(root_, ignored);
     window_ = std::make_unique<TForm1>(
-        WindowServices{&quiet_, &quiet_, &quiet_, &quiet_, &quiet_, &quiet_, root_ + "/program", nullptr, {}});
+        WindowServices{&quiet_, &quiet_, &quiet_, &quiet_, &quiet_, &quiet_, root_ + "/program", &quiet_, {}});
     window_->show();
     std::filesystem::current_path(StartDirectory(), ignored);
   }
@@ -88,7 +89,6 @@ class GameWithDemos {
   }
 
   TForm1& Window() { return *window_; }
-  const std::string& Root() const { return root_; }
   const std::string& DemoDir() const { return demos_; }
   void Trigger(const char* item) { window_->findChild<QAction*>(item)->trigger(); }
 

@@ -21,7 +21,6 @@ class CrossFadeImage : public QWidget {
 
   explicit CrossFadeImage(QWidget* parent = nullptr);
 
-  const QImage& PicFrom() const { return from_; }
   void SetPicFrom(const QImage& picture);
   const QImage& PicTo() const { return to_; }
   void SetPicTo(const QImage& picture);
@@ -32,7 +31,6 @@ class CrossFadeImage : public QWidget {
   // the end picture's size.
   void SetStretchToFit(bool on);
   // On: pending window events run after each step.
-  bool ProcessMsgs() const { return process_messages_; }
   void SetProcessMsgs(bool on) { process_messages_ = on; }
 
   // Runs the fade and returns when the end picture shows. A hidden control

@@ -49,9 +49,7 @@ class TPropForm : public QWidget {
   // True once a close was asked for during a fill, or the dialog has closed.
   bool Closing() const { return closing_; }
 
-  const DemoInfo& Info() const { return info_; }
   const Roster& Players() const { return roster_; }
-  const std::optional<DemoEntry>& ShownEntry() const { return entry_; }
 
   // Opens the player description dialog for the player shown in row
   // `row_index`, placed by the mouse pointer `pointer`.
@@ -100,7 +98,6 @@ class TPropForm : public QWidget {
 
   PropertiesHost& host_;
   std::optional<DemoEntry> entry_;
-  std::optional<ListKind> list_;
   DemoInfo info_;
   Roster roster_;
   std::string description_path_;  // the file Memo1 shows; empty when it cannot be written safely

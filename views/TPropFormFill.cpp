@@ -62,7 +62,6 @@ void TPropForm::FillProperties(ListKind list) {
     const Settings& settings = host_.CurrentSettings();
     const GamePaths& paths = host_.Paths();
     entry_ = std::move(entry);
-    list_ = list;
     const std::string& name = entry_->demo_name;
     QString caption = "Properties of " + Local(name);
     Button4->setEnabled(true);

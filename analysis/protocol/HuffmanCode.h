@@ -40,7 +40,6 @@ class HuffmanCode {
     return table_[next_bits & ((1u << kTableBits) - 1)];
   }
   const Node& NodeAt(int index) const { return nodes_[static_cast<std::size_t>(index)]; }
-  int Root() const { return root_; }
   // The code of `symbol` as (bits in reading order from bit 0, length); length
   // 0 for a symbol without a code.
   std::pair<std::uint64_t, int> CodeOf(int symbol) const { return codes_[static_cast<std::size_t>(symbol)]; }

@@ -241,7 +241,9 @@ TEST_F(PropertiesInputTest, LevelShotViewerSizes) {
     QTest::mouseClick(dialog.Image1, Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(opened, c.viewer) << c.shot.width() << "x" << c.shot.height();
-    if (!c.viewer.isEmpty()) EXPECT_TRUE(open_after_escape);
+    if (!c.viewer.isEmpty()) {
+      EXPECT_TRUE(open_after_escape);
+    }
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   }
 }
