@@ -105,7 +105,8 @@ class InputFeeder {
 
 }  // namespace
 
-int Inflate(ExtractionStream& stream, std::span<std::uint8_t> room) {
+int Inflate(ExtractionStream& stream) {
+  const std::span<std::uint8_t> room = stream.room;
   InflateState state;
   z_stream& z = *state;
   // The window is still all zeros: as a preset dictionary it makes distances

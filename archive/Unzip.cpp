@@ -169,7 +169,7 @@ int Extraction::Decompress(std::uint16_t method) {
     case 6:
       return unzip_detail::Explode(stream_);
     case 8:
-      return unzip_detail::Inflate(stream_, FreeRoom());
+      return unzip_detail::Inflate(stream_);
     default:
       return kUnzipUnsupported;
   }
