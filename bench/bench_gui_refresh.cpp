@@ -25,10 +25,11 @@ double RefreshSeconds(int count) {
 }
 
 void BM_RefreshAgainstOpenRead200Close(benchmark::State& state) {
-  const std::vector<std::string> files = kv::bench::FilesInDirectoryOrder(kv::bench::Game(kSmall).DemoDir());
+  const std::string& dir = kv::bench::Game(kSmall).DemoDir();
+  const std::vector<std::string> files = kv::bench::FilesInDirectoryOrder(dir);
   std::vector<double> ours, floor;
   for (auto _ : state) {
-    floor.push_back(kv::bench::TimeOnce([&] { benchmark::DoNotOptimize(kv::bench::OpenRead200Close(files)); }));
+    floor.push_back(kv::bench::TimeOnce([&] { benchmark::DoNotOptimize(kv::bench::OpenRead200Close(dir, files)); }));
     ours.push_back(RefreshSeconds(kSmall));
     state.SetIterationTime(ours.back());
   }

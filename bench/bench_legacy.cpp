@@ -82,8 +82,7 @@ kv::test::ZipMember Member(const char* name, const Bytes& data, std::uint16_t me
 // One archive per method: small members in a tree of folders around the two measured ones.
 struct Fixture {
   std::string dir = (std::filesystem::temp_directory_path() / ("kv-bench-legacy-" + std::to_string(getpid()))).string();
-  std::string extract_tool = (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() /
-                              "tools/extract/kv-extract").string();
+  std::string extract_tool = KV_EXTRACT_TOOL;
 
   Fixture() {
     std::filesystem::create_directories(dir);

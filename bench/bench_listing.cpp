@@ -50,7 +50,7 @@ void BM_ListingAgainstOpenRead200Close(benchmark::State& state) {
         if (entries.size() != kDemoCount) std::abort();
         benchmark::DoNotOptimize(entries);
       },
-      [&] { benchmark::DoNotOptimize(kv::bench::OpenRead200Close(folder.files())); }, [] {}, "listing",
+      [&] { benchmark::DoNotOptimize(kv::bench::OpenRead200Close(folder.path(), folder.files())); }, [] {}, "listing",
       "open_read200_close");
   state.SetItemsProcessed(state.iterations() * kDemoCount);
   std::setlocale(LC_ALL, "C");

@@ -2,10 +2,9 @@
 // member of a 5,000-member pak0.pk3: the fill (without the fade) beside its
 // parts measured alone (ScanDemo, BuildRoster, LoadArchivePicture), and the
 // level shot's cross-fade. FillVersusParts reports, in thread CPU time, the
-// fill and the sum of the parts of the same round and their ratio.
+// fill and the sum of the parts of the same round, their ratio and its goal.
 
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <QElapsedTimer>
 #include <cstdio>
@@ -17,6 +16,7 @@
 #include "analysis/Roster.h"
 #include "app/ArchiveHooks.h"
 #include "bench/gui_bench_support.h"
+#include "bench/paired_ratio.h"
 #include "core/DemoListing.h"
 #include "core/GameInstall.h"
 #include "tools/DemoBuilder.h"
@@ -30,12 +30,8 @@ namespace {
 constexpr int kMembers = 5000;
 constexpr std::size_t kDemoBytes = 5u << 20;
 constexpr const char* kLevelShot = "levelshots\\q3dm17.jpg";
-
-double ThreadSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
+// The fill may cost this many times its parts measured alone.
+constexpr double kFillGoal = 1.5;
 
 std::string DemoBytes() {
   test::DemoBuilder demo;
@@ -49,7 +45,6 @@ std::string DemoBytes() {
   std::string scores = "8 0 0";
   for (int i = 0; i < 8; ++i) scores += " " + std::to_string(i) + " " + std::to_string(20 - i) + " 0 0 0 0";
   // Game traffic: strings the scan passes over, with a score line now and then.
-  std::string traffic;
   int n = 0;
   while (demo.Bytes().size() < kDemoBytes) {
     demo.Filler(40);
@@ -152,19 +147,18 @@ void FillVersusParts(benchmark::State& state) {
   Setup setup;
   double fill = 0, parts = 0;
   for (auto _ : state) {
-    double start = ThreadSeconds();
+    double start = bench::ThreadSeconds();
     const DemoInfo info = ScanDemo(setup.demo_path);
     benchmark::DoNotOptimize(BuildRoster(info));
     Picture picture;
     setup.host.assets.LoadArchivePicture(setup.host.paths.pak0_path, kLevelShot, picture);
-    parts += ThreadSeconds() - start;
-    start = ThreadSeconds();
+    parts += bench::ThreadSeconds() - start;
+    start = bench::ThreadSeconds();
     setup.dialog->FillProperties(ListKind::DemoList);
-    fill += ThreadSeconds() - start;
+    fill += bench::ThreadSeconds() - start;
   }
-  state.counters["fill_ms"] = 1e3 * fill / double(state.iterations());
-  state.counters["parts_ms"] = 1e3 * parts / double(state.iterations());
-  state.counters["ratio"] = fill / parts;
+  const double rounds = double(state.iterations());
+  bench::ReportRatio(state, "fill", fill / rounds, "parts", parts / rounds, kFillGoal);
 }
 
 // Wall time of the level shot's cross-fade of 250 steps on a shown dialog.

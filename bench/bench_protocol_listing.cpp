@@ -4,8 +4,6 @@
 // of a real demo, so the map name is decoded from a real game state.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <clocale>
 #include <cstdlib>
@@ -36,13 +34,7 @@ const kv::bench::DemoFolder& Folder() {
 void BM_Floor_OpenRead16KClose(benchmark::State& state) {
   std::vector<char> buffer(kFloorBytes);
   for (auto _ : state) {
-    std::size_t total = 0;
-    for (const std::string& file : Folder().files()) {
-      const int fd = ::open(file.c_str(), O_RDONLY);
-      total += static_cast<std::size_t>(::read(fd, buffer.data(), buffer.size()));
-      ::close(fd);
-    }
-    benchmark::DoNotOptimize(total);
+    benchmark::DoNotOptimize(kv::bench::OpenReadClose(Folder().path(), Folder().files(), buffer));
   }
   state.SetItemsProcessed(state.iterations() * kDemoCount);
 }

@@ -2,7 +2,8 @@
 
 // The least any listing of a demo folder must do: open each file, read its
 // first 200 bytes and close it. The files are visited in the order the
-// directory gives them, as every listing must visit them.
+// directory gives them, as every listing must visit them, and opened by name
+// within the open folder, as the listing opens them.
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,18 +15,20 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <span>
 #include <string>
 #include <system_error>
 #include <vector>
 
 namespace kv::bench {
 
+// The names of the files in `dir`, in the order the directory gives them.
 inline std::vector<std::string> FilesInDirectoryOrder(const std::string& dir) {
   std::vector<std::string> files;
   DIR* stream = ::opendir(dir.c_str());
   if (stream == nullptr) return files;
   while (const dirent* item = ::readdir(stream)) {
-    if (item->d_name[0] != '.') files.push_back(dir + "/" + item->d_name);
+    if (item->d_name[0] != '.') files.push_back(item->d_name);
   }
   ::closedir(stream);
   return files;
@@ -54,6 +57,7 @@ class DemoFolder {
   }
 
   const std::string& path() const { return path_; }
+  // The files' names, in the order the directory gives them.
   const std::vector<std::string>& files() const { return files_; }
 
  private:
@@ -61,16 +65,25 @@ class DemoFolder {
   std::vector<std::string> files_;
 };
 
-// One pass of the floor; gives the bytes read.
-inline std::size_t OpenRead200Close(const std::vector<std::string>& files) {
-  char buffer[200];
+// Opens each of the files `names` in `dir`, reads up to buffer.size() bytes
+// of it and closes it; gives the bytes read.
+inline std::size_t OpenReadClose(const std::string& dir, const std::vector<std::string>& names,
+                                 std::span<char> buffer) {
+  const int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
   std::size_t total = 0;
-  for (const std::string& file : files) {
-    const int fd = ::open(file.c_str(), O_RDONLY);
-    total += static_cast<std::size_t>(::read(fd, buffer, sizeof buffer));
+  for (const std::string& name : names) {
+    const int fd = ::openat(dir_fd, name.c_str(), O_RDONLY);
+    total += static_cast<std::size_t>(::read(fd, buffer.data(), buffer.size()));
     ::close(fd);
   }
+  ::close(dir_fd);
   return total;
+}
+
+// One pass of the floor; gives the bytes read.
+inline std::size_t OpenRead200Close(const std::string& dir, const std::vector<std::string>& names) {
+  char buffer[200];
+  return OpenReadClose(dir, names, buffer);
 }
 
 // Sets the user's locale to `name` ("C" or a locale compiled into the build

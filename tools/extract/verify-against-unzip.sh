@@ -6,6 +6,7 @@
 set -uo pipefail
 extract=$1; shift
 members=0; differing=0
+ours=$(mktemp); trap 'rm -f "$ours"' EXIT
 for archive in "$@"; do
   while IFS= read -r name; do
     [[ "$name" == */ ]] && continue
@@ -13,7 +14,11 @@ for archive in "$@"; do
     # unzip reads member arguments as wildcard patterns: escape their special characters.
     pattern=$name
     [[ "$name" == *[][*?\\]* ]] && pattern=$(printf '%s' "$name" | sed 's/[][*?\\]/\\&/g')
-    if ! cmp -s <("$extract" "$archive" "$name") <(unzip -p "$archive" "$pattern"); then
+    # A member kv-extract cannot give differs, even when unzip gives no bytes either.
+    if ! "$extract" "$archive" "$name" > "$ours"; then
+      differing=$((differing + 1))
+      echo "not extracted: $archive: $name"
+    elif ! cmp -s "$ours" <(unzip -p "$archive" "$pattern"); then
       differing=$((differing + 1))
       echo "differs: $archive: $name"
     fi
