@@ -66,6 +66,16 @@ std::string MapNameOf(const Header& header) {
   return map;
 }
 
+// The map name of the demo file open at `fd`, read from its start: a later
+// format's demo is decoded, a ".dm3" header searched. No value when the file
+// cannot be read at all.
+std::optional<std::string> MapNameOfOpenFile(int fd, bool later_format) {
+  if (later_format) return ProtocolMapName(fd);
+  const Header header = ReadHeader(fd);
+  if (!header.readable) return std::nullopt;
+  return MapNameOf(header);
+}
+
 bool IsDm3Name(std::string_view name) {
   if (name.size() < kDemoExtension.size()) return false;
   const auto tail = name.substr(name.size() - kDemoExtension.size());
@@ -145,9 +155,8 @@ DemoEntry MakeEntry(int dir_fd, const char* file_name, OpenFiles& files) {
   if (fd < 0) {
     size = ListedSize(::fstatat(dir_fd, file_name, &state, 0), state);
   } else {
-    Header header = ReadHeader(fd);
-    if (header.readable) {
-      entry.map_name = protocol ? ProtocolMapName(fd, {header.bytes, header.size}) : MapNameOf(header);
+    if (std::optional<std::string> map = MapNameOfOpenFile(fd, protocol.has_value())) {
+      entry.map_name = *std::move(map);
       // Seeking to the end gives a readable file's length for less than a stat.
       size = static_cast<std::uint64_t>(std::max<off_t>(::lseek(fd, 0, SEEK_END), 0));
     } else {
@@ -182,13 +191,9 @@ void PermuteInPlace(std::vector<DemoEntry>& entries, std::vector<std::uint32_t> 
 std::string ReadMapName(const std::string& path) {
   const int fd = ::open(path.c_str(), kOpenFlags);
   if (fd < 0) return "-1";
-  Header header = ReadHeader(fd);
-  std::string map = "-1";
-  if (header.readable) {
-    map = protocol::ProtocolOfDemoName(path) ? ProtocolMapName(fd, {header.bytes, header.size}) : MapNameOf(header);
-  }
+  std::optional<std::string> map = MapNameOfOpenFile(fd, protocol::ProtocolOfDemoName(path).has_value());
   ::close(fd);
-  return map;
+  return map.value_or("-1");
 }
 
 std::uint32_t EstimateSeconds(std::uint64_t size_in_bytes) {

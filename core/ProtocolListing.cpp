@@ -17,25 +17,30 @@ namespace {
 constexpr std::size_t kFirstRead = 4096;
 constexpr std::size_t kWholeFirstMessage = protocol::kMessageHeaderBytes + protocol::kMaxMessageLength;
 
-// Reads from `fd` until `bytes` holds `wanted` bytes or the file ends.
-void ReadUpTo(int fd, std::string& bytes, std::size_t wanted) {
+// Reads from `fd` until `bytes` holds `wanted` bytes or the file ends; false
+// when the first read fails.
+bool ReadUpTo(int fd, std::string& bytes, std::size_t wanted) {
   std::size_t have = bytes.size();
   bytes.resize(wanted);
+  bool readable = false;
   while (have < wanted) {
     const ssize_t n = ::read(fd, bytes.data() + have, wanted - have);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n < 0) break;
+    readable = true;
+    if (n == 0) break;
     have += static_cast<std::size_t>(n);
   }
   bytes.resize(have);
+  return readable;
 }
 
 }  // namespace
 
-std::string ProtocolMapName(int fd, std::string_view first_bytes) {
-  std::string head(first_bytes);
-  if (head.size() < kFirstRead) ReadUpTo(fd, head, kFirstRead);
-  if (std::optional<std::string> map = protocol::MapNameInHead(head)) return *std::move(map);
+std::optional<std::string> ProtocolMapName(int fd) {
+  std::string head;
+  if (!ReadUpTo(fd, head, kFirstRead)) return std::nullopt;
+  if (std::optional<std::string> map = protocol::MapNameInHead(head)) return map;
   ReadUpTo(fd, head, kWholeFirstMessage);
   return protocol::MapNameInHead(head).value_or("-1");
 }

@@ -4,15 +4,15 @@
 // map name from the first message and a length estimated from the size.
 
 #include <cstdint>
+#include <optional>
 #include <string>
-#include <string_view>
 
 namespace kv {
 
-// The map name of the demo open at `fd`, whose first bytes `first_bytes` have
-// been read already: reads on only as far as the first message's server info
-// needs. "-1" when the demo names no map or cannot be read.
-std::string ProtocolMapName(int fd, std::string_view first_bytes);
+// The map name of the demo open at `fd`, read from its start only as far as
+// the first message's server info needs; "-1" when the demo names no map.
+// No value when the file cannot be read at all (a folder, a read error).
+std::optional<std::string> ProtocolMapName(int fd);
 
 // The play length in whole seconds of a demo of `protocol` and the given
 // size, by the protocol's measured rate, rounded to the nearest.
