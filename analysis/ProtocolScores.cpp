@@ -14,14 +14,7 @@ std::vector<std::int32_t> ProtocolScores(const DemoInfo& info) {
   const protocol::ProtocolFacts* facts = protocol::FactsOf(info.protocol);
   if (info.score_lines.empty() || facts == nullptr) return scores;
 
-  std::vector<std::string_view> fields;
-  const std::string_view line = info.score_lines.back();
-  for (std::size_t start = 0;;) {
-    const std::size_t blank = line.find(' ', start);
-    fields.push_back(line.substr(start, blank == std::string_view::npos ? std::string_view::npos : blank - start));
-    if (blank == std::string_view::npos) break;
-    start = blank + 1;
-  }
+  const std::vector<std::string_view> fields = SplitScoreFields(info.score_lines.back());
   const long groups = ParseDecimal(fields[0]).value_or(-1);
   const protocol::ScoreLayout layout = protocol::ScoreLayoutOf(*facts, fields.size(), groups);
 

@@ -16,20 +16,6 @@ constexpr std::size_t kScoreFieldChars = 3;
 constexpr std::int32_t kFirstScorelessTeam = 3;
 constexpr std::int32_t kSpectatorIcon = 5;
 
-std::vector<std::string_view> SplitFields(std::string_view line) {
-  std::vector<std::string_view> fields;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t blank = line.find(' ', start);
-    if (blank == std::string_view::npos) {
-      fields.push_back(line.substr(start));
-      return fields;
-    }
-    fields.push_back(line.substr(start, blank - start));
-    start = blank + 1;
-  }
-}
-
 std::optional<std::int32_t> FieldValue(const std::vector<std::string_view>& fields,
                                        std::size_t n) {
   if (n < 1 || n > fields.size()) return std::nullopt;
@@ -43,7 +29,7 @@ std::vector<std::int32_t> ScoresByClient(const DemoInfo& info) {
   const std::size_t players = info.player_strings.size();
   std::vector<std::int32_t> scores(players, NoScore);
   if (info.score_lines.empty()) return scores;
-  const std::vector<std::string_view> fields = SplitFields(info.score_lines.back());
+  const std::vector<std::string_view> fields = SplitScoreFields(info.score_lines.back());
   std::vector<bool> decided(players, false);
   for (std::size_t k = 0; k <= players; ++k) {
     const std::size_t client_field = kFieldsPerGroup * k + kFieldsBeforeGroups + 1;
@@ -108,7 +94,7 @@ RosterRow MakeRow(const PlayerInf& player) {
 }  // namespace
 
 std::optional<std::int32_t> ScoreField(std::string_view line, std::size_t n) {
-  return FieldValue(SplitFields(line), n);
+  return FieldValue(SplitScoreFields(line), n);
 }
 
 std::int32_t PlayerScore(const DemoInfo& info, std::size_t i) {
@@ -140,6 +126,20 @@ Roster BuildRoster(const DemoInfo& info) {
     roster.rows.push_back(MakeRow(player));
   }
   return roster;
+}
+
+std::vector<std::string_view> SplitScoreFields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t blank = line.find(' ', start);
+    if (blank == std::string_view::npos) {
+      fields.push_back(line.substr(start));
+      return fields;
+    }
+    fields.push_back(line.substr(start, blank - start));
+    start = blank + 1;
+  }
 }
 
 }  // namespace kv

@@ -45,6 +45,10 @@ struct Roster {
   bool operator==(const Roster&) const = default;
 };
 
+// The fields of a score line: the texts between single blanks, empty ones
+// included.
+std::vector<std::string_view> SplitScoreFields(std::string_view line);
+
 // Field n (from 1) of a score line whose fields are separated by single
 // blanks: at most its first three characters, read as a decimal integer with
 // an optional minus sign (1234 reads as 123). No value when the line has no
