@@ -6,6 +6,7 @@
 
 #include "views/PropertiesBusy.h"
 #include "views/QtTextSurface.h"
+#include "views/SansFont.h"
 
 namespace kv {
 namespace {
@@ -58,10 +59,7 @@ PlayerListBox::PlayerListBox(QWidget* parent) : QListWidget(parent), icons_(RowI
   QPalette colours = palette();
   colours.setColor(QPalette::Base, QColor(192, 192, 192));
   setPalette(colours);
-  QFont bold = font();
-  bold.setPixelSize(13);
-  bold.setBold(true);
-  setFont(bold);
+  setFont(SansFont(13, true));
 }
 
 void PlayerListBox::SetRows(const std::vector<RosterRow>& rows) {

@@ -8,6 +8,7 @@
 #include "app/LocalText.h"
 #include "core/AboutText.h"
 #include "views/FadingLabel.h"
+#include "views/SansFont.h"
 #include "views/ScrollingCredits.h"
 
 namespace kv {
@@ -25,10 +26,7 @@ FadingLabel* MakeLink(QWidget* bar, const char* name, const std::string& caption
                       int design_width) {
   auto* link = new FadingLabel(bar);
   link->setObjectName(name);
-  QFont font = link->font();
-  font.setPixelSize(15);
-  font.setBold(true);
-  link->setFont(font);
+  link->setFont(SansFont(15, true));
   link->setText(Local(caption));
   link->setCursor(Qt::PointingHandCursor);
   link->setGeometry(at.x(), at.y(), std::max(design_width, link->sizeHint().width()), 16);
