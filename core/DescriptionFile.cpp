@@ -1,7 +1,5 @@
 #include "core/DescriptionFile.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -42,11 +40,11 @@ std::string LineEndsToCrLf(std::string_view text) {
 }
 
 std::optional<std::string> ReadDescription(const std::string& path) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0 && errno == ENOENT) return std::nullopt;
   std::optional<std::string> bytes = ReadFileWhole(path);
-  if (!bytes)
+  if (!bytes) {
+    if (errno == ENOENT) return std::nullopt;  // no description written yet
     throw std::runtime_error("Cannot read file " + path + " (" + std::strerror(errno) + ")");
+  }
   return LineEndsToLf(*bytes);
 }
 
