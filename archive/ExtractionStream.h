@@ -110,19 +110,24 @@ class ExtractionStream {
  private:
   friend class BitCursor;
 
-  void FillBits(int n) {
+  void FillBits(int n) { FillBitBuffer(n, bits_, bit_count_); }
+
+  // Tops up a bit buffer (this stream's own, or a BitCursor's copy of it) to
+  // at least n bits: with as many whole bytes of the current block as it can
+  // hold, or, near the block's end, a byte at a time.
+  void FillBitBuffer(int n, std::uint64_t& bits, int& count) {
     if (count_ - index_ >= 8) {
       std::uint64_t word;
       std::memcpy(&word, block_ + index_, sizeof word);
-      const int bytes = (63 - bit_count_) / 8;
-      bits_ |= (word & ((std::uint64_t{1} << (8 * bytes)) - 1)) << bit_count_;
+      const int bytes = (63 - count) / 8;
+      bits |= (word & ((std::uint64_t{1} << (8 * bytes)) - 1)) << count;
       index_ += bytes;
-      bit_count_ += 8 * bytes;
+      count += 8 * bytes;
       return;
     }
-    while (bit_count_ < n) {
-      bits_ |= std::uint64_t{NextByte()} << bit_count_;
-      bit_count_ += 8;
+    while (count < n) {
+      bits |= std::uint64_t{NextByte()} << count;
+      count += 8;
     }
   }
 
@@ -188,23 +193,7 @@ class BitCursor {
   std::uint32_t PeekBuffered(int n) const { return static_cast<std::uint32_t>(bits_ & ((std::uint64_t{1} << n) - 1)); }
 
  private:
-  // As ExtractionStream::FillBits.
-  void Fill(int n) {
-    ExtractionStream& s = stream_;
-    if (s.count_ - s.index_ >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, s.block_ + s.index_, sizeof word);
-      const int bytes = (63 - count_) / 8;
-      bits_ |= (word & ((std::uint64_t{1} << (8 * bytes)) - 1)) << count_;
-      s.index_ += bytes;
-      count_ += 8 * bytes;
-      return;
-    }
-    while (count_ < n) {
-      bits_ |= std::uint64_t{s.NextByte()} << count_;
-      count_ += 8;
-    }
-  }
+  void Fill(int n) { stream_.FillBitBuffer(n, bits_, count_); }
 
   ExtractionStream& stream_;
   std::uint64_t bits_;
