@@ -10,11 +10,11 @@
 #include <charconv>
 #include <clocale>
 #include <cstring>
-#include <limits>
 #include <string_view>
 
 #include "analysis/protocol/DemoProtocol.h"
 #include "core/DemoNames.h"
+#include "core/LengthEstimate.h"
 #include "core/ProtocolListing.h"
 #include "core/NameOrder.h"
 
@@ -197,14 +197,7 @@ std::string ReadMapName(const std::string& path) {
 }
 
 std::uint32_t EstimateSeconds(std::uint64_t size_in_bytes) {
-  // size × 74 / 100000 in exact integers, split so no product overflows.
-  constexpr std::uint64_t kDivisor = 100000;
-  const std::uint64_t part = size_in_bytes % kDivisor * 74;
-  std::uint64_t seconds = size_in_bytes / kDivisor * 74 + part / kDivisor;
-  const std::uint64_t rest = part % kDivisor;
-  if (rest * 2 > kDivisor || (rest * 2 == kDivisor && seconds % 2 == 1)) ++seconds;
-  constexpr auto kMax = std::numeric_limits<std::uint32_t>::max();
-  return seconds > kMax ? kMax : static_cast<std::uint32_t>(seconds);
+  return ScaledSeconds(size_in_bytes, 74, 100000, true);  // 0.00074 s per byte
 }
 
 std::string FormatClock(std::uint32_t seconds) {

@@ -3,11 +3,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <limits>
 
 #include "analysis/protocol/DemoMessages.h"
 #include "analysis/protocol/DemoProtocol.h"
 #include "analysis/protocol/FirstMessage.h"
+#include "core/LengthEstimate.h"
 
 namespace kv {
 namespace {
@@ -48,14 +48,8 @@ std::optional<std::string> ProtocolMapName(int fd) {
 std::uint32_t EstimateProtocolSeconds(std::uint64_t size_in_bytes, int protocol) {
   const protocol::ProtocolFacts* facts = protocol::FactsOf(protocol);
   if (facts == nullptr) return 0;
-  // size × ms per kilobyte / 1,000,000, split so no product overflows.
-  constexpr std::uint64_t kDivisor = 1000000;
-  const std::uint64_t rate = facts->ms_per_kilobyte;
-  const std::uint64_t part = size_in_bytes % kDivisor * rate;
-  std::uint64_t seconds = size_in_bytes / kDivisor * rate + part / kDivisor;
-  if (part % kDivisor * 2 >= kDivisor) ++seconds;
-  constexpr auto kMax = std::numeric_limits<std::uint32_t>::max();
-  return seconds > kMax ? kMax : static_cast<std::uint32_t>(seconds);
+  // ms per 1000 bytes: seconds per 1,000,000 bytes.
+  return ScaledSeconds(size_in_bytes, facts->ms_per_kilobyte, 1000000, false);
 }
 
 }  // namespace kv
