@@ -17,7 +17,7 @@
 
 #include "analysis/FileStampText.h"
 #include "analysis/ProtocolScan.h"
-#include "analysis/protocol/DemoProtocol.h"
+#include "protocol/DemoProtocol.h"
 
 namespace kv {
 namespace {

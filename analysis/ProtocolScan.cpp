@@ -5,10 +5,10 @@
 #include <optional>
 
 #include "analysis/ServerCommandText.h"
-#include "analysis/protocol/DemoMessages.h"
-#include "analysis/protocol/DemoProtocol.h"
-#include "analysis/protocol/MessageBits.h"
-#include "analysis/protocol/ServerMessage.h"
+#include "protocol/DemoMessages.h"
+#include "protocol/DemoProtocol.h"
+#include "protocol/MessageBits.h"
+#include "protocol/ServerMessage.h"
 #include "core/DecimalText.h"
 #include "core/DemoListing.h"
 

@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "analysis/Roster.h"
-#include "analysis/protocol/DemoProtocol.h"
+#include "protocol/DemoProtocol.h"
 #include "core/DecimalText.h"
 
 namespace kv {

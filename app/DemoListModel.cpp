@@ -5,7 +5,7 @@
 #include <QFont>
 #include <QMimeData>
 
-#include "app/LocalText.h"
+#include "views/LocalText.h"
 
 namespace kv {
 namespace {

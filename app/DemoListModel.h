@@ -4,12 +4,10 @@
 #include <QIcon>
 #include <optional>
 
+#include "core/ListKind.h"
 #include "core/ListMoves.h"
 
 namespace kv {
-
-// Which of the window's two lists a model or a drag belongs to.
-enum class ListKind { DemoList, PlayList };
 
 // The rows of one list of the main window over a vector of DemoEntry: the
 // columns "Demoname", "Map" and "Length (est.)", the demo picture, in-place

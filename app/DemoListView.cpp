@@ -10,7 +10,7 @@
 #include <QToolTip>
 #include <algorithm>
 
-#include "app/LocalText.h"
+#include "views/LocalText.h"
 
 namespace kv {
 namespace {

@@ -14,7 +14,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/LocalText.h"
+#include "views/LocalText.h"
 
 namespace kv {
 namespace {

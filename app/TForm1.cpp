@@ -5,7 +5,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 
-#include "app/LocalText.h"
+#include "views/LocalText.h"
 #include "views/PropertiesBusy.h"
 #include "core/DemoListing.h"
 #include "core/GameInstall.h"

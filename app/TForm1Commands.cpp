@@ -2,7 +2,7 @@
 
 #include <QAction>
 
-#include "app/LocalText.h"
+#include "views/LocalText.h"
 #include "core/AboutText.h"
 #include "core/DemoFiles.h"
 #include "core/GameInstall.h"

@@ -2,7 +2,7 @@
 #include <QActionGroup>
 #include <QMenu>
 
-#include "app/LocalText.h"
+#include "views/LocalText.h"
 #include "app/TForm1.h"
 #include "core/GameDetection.h"
 #include "core/GameInstall.h"

@@ -1,6 +1,6 @@
 #include "app/TForm1.h"
 
-#include "app/LocalText.h"
+#include "views/LocalText.h"
 #include "views/PropertiesBusy.h"
 #include "core/DemoFiles.h"
 #include "core/DemoListing.h"

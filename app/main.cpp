@@ -2,7 +2,7 @@
 
 #include "app/Application.h"
 #include "app/ArchiveHooks.h"
-#include "app/LocalText.h"
+#include "views/LocalText.h"
 #include "app/QtPlatform.h"
 #include "app/TForm1.h"
 #include "archive/SdlAudioOutput.h"

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "analysis/DemoScan.h"
-#include "analysis/protocol/DemoMessages.h"
+#include "protocol/DemoMessages.h"
 #include "bench/protocol_demo_files.h"
 
 namespace {

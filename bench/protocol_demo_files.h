@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/protocol/DemoMessages.h"
+#include "protocol/DemoMessages.h"
 
 namespace kv::bench {
 

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "analysis/protocol/DemoProtocol.h"
+#include "protocol/DemoProtocol.h"
 #include "core/DemoNames.h"
 #include "core/LengthEstimate.h"
 #include "core/ProtocolListing.h"

@@ -1,6 +1,6 @@
 #include "core/DemoNames.h"
 
-#include "analysis/protocol/DemoProtocol.h"
+#include "protocol/DemoProtocol.h"
 
 namespace kv {
 namespace {

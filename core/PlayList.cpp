@@ -8,7 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "analysis/protocol/DemoProtocol.h"
+#include "protocol/DemoProtocol.h"
 #include "core/DemoListing.h"
 #include "core/FileRead.h"
 #include "core/FileReplace.h"

@@ -4,9 +4,9 @@
 
 #include <cerrno>
 
-#include "analysis/protocol/DemoMessages.h"
-#include "analysis/protocol/DemoProtocol.h"
-#include "analysis/protocol/FirstMessage.h"
+#include "protocol/DemoMessages.h"
+#include "protocol/DemoProtocol.h"
+#include "protocol/FirstMessage.h"
 #include "core/LengthEstimate.h"
 
 namespace kv {

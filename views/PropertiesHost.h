@@ -4,9 +4,9 @@
 
 #include <optional>
 
-#include "app/DemoListModel.h"
 #include "archive/Assets.h"
 #include "core/DemoEntry.h"
+#include "core/ListKind.h"
 #include "core/Platform.h"
 #include "core/Settings.h"
 

@@ -1,6 +1,6 @@
 #include "views/QtTextSurface.h"
 
-#include "app/LocalText.h"
+#include "views/LocalText.h"
 
 namespace kv {
 

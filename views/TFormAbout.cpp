@@ -5,7 +5,7 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "app/LocalText.h"
+#include "views/LocalText.h"
 #include "core/AboutText.h"
 #include "views/FadingLabel.h"
 #include "views/SansFont.h"

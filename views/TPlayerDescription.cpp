@@ -15,8 +15,8 @@
 
 #include "analysis/ColourText.h"
 #include "analysis/PlayerFacts.h"
-#include "app/LocalText.h"
-#include "app/PictureImage.h"
+#include "views/LocalText.h"
+#include "views/PictureImage.h"
 #include "core/GameArchives.h"
 #include "core/PlayerDescriptionFile.h"
 #include "views/CrossFadeImage.h"

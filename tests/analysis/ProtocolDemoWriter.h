@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/protocol/HuffmanCode.h"
+#include "protocol/HuffmanCode.h"
 
 namespace kv::test {
 

@@ -5,12 +5,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "analysis/protocol/DemoMessages.h"
-#include "analysis/protocol/DemoProtocol.h"
-#include "analysis/protocol/FirstMessage.h"
-#include "analysis/protocol/HuffmanCode.h"
-#include "analysis/protocol/MessageBits.h"
-#include "analysis/protocol/ServerMessage.h"
+#include "protocol/DemoMessages.h"
+#include "protocol/DemoProtocol.h"
+#include "protocol/FirstMessage.h"
+#include "protocol/HuffmanCode.h"
+#include "protocol/MessageBits.h"
+#include "protocol/ServerMessage.h"
 #include "tests/analysis/ProtocolDemoWriter.h"
 
 namespace kv::protocol {

@@ -9,8 +9,8 @@
 
 #include "analysis/ProtocolScan.h"
 #include "analysis/Roster.h"
-#include "analysis/protocol/FirstMessage.h"
-#include "analysis/protocol/MessageBits.h"
+#include "protocol/FirstMessage.h"
+#include "protocol/MessageBits.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;

@@ -1,6 +1,6 @@
 #include "tools/standin-game/StandinConsole.h"
 
-#include "analysis/protocol/DemoProtocol.h"
+#include "protocol/DemoProtocol.h"
 
 #include <sys/stat.h>
 

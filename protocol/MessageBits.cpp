@@ -1,6 +1,6 @@
-#include "analysis/protocol/MessageBits.h"
+#include "protocol/MessageBits.h"
 
-#include "analysis/protocol/HuffmanCode.h"
+#include "protocol/HuffmanCode.h"
 
 namespace kv::protocol {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/PictureImage.h"
+#include "views/PictureImage.h"
 
 namespace kv {
 namespace {

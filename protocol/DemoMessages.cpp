@@ -1,4 +1,4 @@
-#include "analysis/protocol/DemoMessages.h"
+#include "protocol/DemoMessages.h"
 
 namespace kv::protocol {
 

@@ -1,9 +1,9 @@
-#include "analysis/protocol/ServerMessage.h"
+#include "protocol/ServerMessage.h"
 
 #include <optional>
 
-#include "analysis/protocol/DemoProtocol.h"
-#include "analysis/protocol/MessageBits.h"
+#include "protocol/DemoProtocol.h"
+#include "protocol/MessageBits.h"
 
 namespace kv::protocol {
 namespace {

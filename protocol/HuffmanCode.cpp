@@ -1,4 +1,4 @@
-#include "analysis/protocol/HuffmanCode.h"
+#include "protocol/HuffmanCode.h"
 
 #include <stdexcept>
 #include <utility>

@@ -1,10 +1,10 @@
-#include "analysis/protocol/FirstMessage.h"
+#include "protocol/FirstMessage.h"
 
 #include <algorithm>
 
-#include "analysis/protocol/DemoMessages.h"
-#include "analysis/protocol/DemoProtocol.h"
-#include "analysis/protocol/ServerMessage.h"
+#include "protocol/DemoMessages.h"
+#include "protocol/DemoProtocol.h"
+#include "protocol/ServerMessage.h"
 
 namespace kv::protocol {
 namespace {

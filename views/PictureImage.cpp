@@ -1,4 +1,4 @@
-#include "app/PictureImage.h"
+#include "views/PictureImage.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "analysis/protocol/DemoProtocol.h"
+#include "protocol/DemoProtocol.h"
 
 #include <array>
 
