@@ -7,6 +7,14 @@
 
 namespace kv {
 
+// The score the game gave one client number.
+struct ClientScore {
+  int client = 0;
+  std::int32_t score = 0;
+
+  bool operator==(const ClientScore&) const = default;
+};
+
 // What one full scan takes out of a demo file. Texts are the file's bytes as
 // they stand (8-bit, no conversion); a value the demo lacks stays empty.
 struct DemoInfo {
@@ -32,6 +40,11 @@ struct DemoInfo {
   // The client number of each player string, same order. Empty for ".dm3",
   // whose players are numbered by their position.
   std::vector<int> player_clients;
+  // The final score of each client number that the game scored, as it showed
+  // them at the demo's end (score commands, then the live leader or team
+  // scores that came after them). Empty for ".dm3", whose scores are read from
+  // the last score line.
+  std::vector<ClientScore> client_scores;
   // The recorded length in milliseconds: the last snapshot's server time less
   // the first's (summed over the spans between game states when the demo
   // holds more than one). No value for ".dm3" or a demo without a snapshot.

@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "analysis/ScoreTracker.h"
 #include "analysis/ServerCommandText.h"
 #include "protocol/DemoMessages.h"
 #include "protocol/DemoProtocol.h"
@@ -18,28 +19,16 @@ namespace {
 using protocol::ProtocolFacts;
 
 constexpr std::string_view kPlayerPrefix = "n\\";
-constexpr std::size_t kScoreLineStart = 7;  // after "scores" and one more byte
-
-// The game reads the intermission configstring as a number: any non-zero
-// number means the intermission is on.
-bool IsOn(std::string_view value) {
-  std::size_t i = value.find_first_not_of(" \t");
-  if (i == std::string_view::npos) return false;
-  if (value[i] == '-' || value[i] == '+') ++i;
-  for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
-    if (value[i] != '0') return true;
-  }
-  return false;
-}
 
 // Follows the configstrings the analysis needs and the server commands, message
 // by message.
 class ScanVisitor : public protocol::MessageVisitor {
  public:
-  explicit ScanVisitor(const ProtocolFacts& facts) : facts_(facts) {}
+  ScanVisitor(std::string_view file, const ProtocolFacts& facts) : facts_(facts), scores_(file, facts) {}
 
   bool GameStateStart() override {
     for (std::string& text : kept_) text.clear();
+    scores_.NewGameState();
     CloseTimeSpan();
     return true;
   }
@@ -50,11 +39,8 @@ class ScanVisitor : public protocol::MessageVisitor {
   }
 
   bool ServerCommand(std::string_view text) override {
-    if (text.starts_with("scores")) {
-      TakeScores(text);
-      return true;
-    }
     SplitServerCommand(text, words_);
+    scores_.ServerCommand(words_, text);
     if (words_.size() < 2) return true;
     const std::string_view verb = words_[0];
     if (verb == "cs") {
@@ -86,6 +72,7 @@ class ScanVisitor : public protocol::MessageVisitor {
   }
 
   bool Snapshot(std::int32_t server_time) override {
+    snapshot_in_message_ = true;
     if (!first_time_) first_time_ = server_time;
     last_time_ = server_time;
     return true;
@@ -112,46 +99,41 @@ class ScanVisitor : public protocol::MessageVisitor {
       info.player_strings.push_back(slot.starts_with(kPlayerPrefix) ? slot.substr(kPlayerPrefix.size()) : slot);
       info.player_clients.push_back(client);
     }
-    if (score_line_) info.score_lines.push_back(std::move(*score_line_));
+    if (scores_.FinalLine()) info.score_lines.push_back(*scores_.FinalLine());
+    info.client_scores = scores_.FinalScores(info);
     CloseTimeSpan();
     info.length_ms = length_ms_;
     return info;
   }
 
+  // Called after each message: where it ends in the file and its length.
+  void MessageWalked(std::size_t end, std::size_t length) {
+    scores_.MessageWalked(end, length, snapshot_in_message_);
+    snapshot_in_message_ = false;
+  }
+
  private:
-  // Kept configstrings: server info, system info, music, message, the
-  // intermission flag, then one slot per client.
-  static constexpr std::size_t kIntermissionSlot = 4;
-  static constexpr std::size_t kFirstPlayerSlot = 5;
+  // Kept configstrings: server info, system info, music, message, then one
+  // slot per client.
+  static constexpr std::size_t kFirstPlayerSlot = 4;
 
   void SetConfigString(int index, std::string_view text) {
     if (index < 0 || index >= protocol::kMaxConfigStrings) return;  // the game refuses these
-    if (index == facts_.intermission_index) {
-      if (IsOn(text) && !IsOn(kept_[kIntermissionSlot]) && !final_taken_) awaiting_final_ = true;
-      kept_[kIntermissionSlot] = text;
-    } else if (index <= protocol::kMessageIndex) {
+    scores_.ConfigString(index, text);
+    if (index <= protocol::kMessageIndex) {
       kept_[static_cast<std::size_t>(index)] = text;
     } else if (index >= facts_.first_player_index && index < facts_.first_player_index + protocol::kMaxClients) {
       kept_[kFirstPlayerSlot + static_cast<std::size_t>(index - facts_.first_player_index)] = text;
     }
   }
 
-  // Each score line replaces the one before until the first one after the
-  // intermission began, which is the final one.
-  void TakeScores(std::string_view text) {
-    if (final_taken_) return;
-    score_line_ = text.substr(std::min(kScoreLineStart, text.size()));
-    if (awaiting_final_) final_taken_ = true;
-  }
-
   const ProtocolFacts& facts_;
   std::array<std::string, kFirstPlayerSlot + protocol::kMaxClients> kept_;
-  std::optional<std::string> score_line_;
+  ScoreTracker scores_;
+  bool snapshot_in_message_ = false;
   std::vector<std::string_view> words_;
   std::optional<std::int32_t> big_index_;
   std::string big_text_;
-  bool awaiting_final_ = false;
-  bool final_taken_ = false;
   std::optional<std::int32_t> first_time_;
   std::int32_t last_time_ = 0;
   std::optional<std::int64_t> length_ms_;
@@ -167,11 +149,13 @@ DemoInfo ScanProtocolDemoBytes(std::string_view bytes, int protocol_number) {
     info.server_info = "\\";
     return info;
   }
-  ScanVisitor visitor(*facts);
+  ScanVisitor visitor(bytes, *facts);
   protocol::DemoMessages messages(bytes);
   std::string text;
   while (const auto message = messages.Next()) {
-    if (protocol::WalkServerMessage(*message, visitor, text) == protocol::WalkEnd::kBroken) break;
+    const protocol::WalkEnd end = protocol::WalkServerMessage(*message, visitor, text);
+    visitor.MessageWalked(messages.Position(), message->size());
+    if (end == protocol::WalkEnd::kBroken) break;
   }
   return visitor.Finish();
 }

@@ -13,13 +13,12 @@ namespace kv {
 // Fills `server_info` (server info + system info + "\"), `music`,
 // `real_map_name` from the final configstrings; `player_strings` and
 // `player_clients` from the player slots filled at the end (each string
-// without its leading "n\", so it begins with the name); `score_lines` with
-// the final score line alone (the first "scores" after the intermission
-// begins, else the last), since nothing reads the earlier ones and a long
-// demo holds thousands; `length_ms` and `protocol`. The file texts stay empty and `readable`
-// is set. The walk ends where the game's playback would: at the end marker,
-// at a message over the maximum length or cut short, or at a message the game
-// would refuse.
+// without its leading "n\", so it begins with the name); `client_scores` with
+// the final scores as the game shows them and `score_lines` with the final
+// score command's fields alone (see ScoreTracker); `length_ms` and `protocol`.
+// The file texts stay empty and `readable` is set. The walk ends where the
+// game's playback would: at the end marker, at a message over the maximum
+// length or cut short, or at a message the game would refuse.
 DemoInfo ScanProtocolDemoBytes(std::string_view bytes, int protocol);
 
 // The recorded length as the properties show it: "HH:MM:SS", rounded to the

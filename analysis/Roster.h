@@ -59,8 +59,8 @@ std::optional<std::int32_t> ScoreField(std::string_view line, std::size_t n);
 // ".dm3" demo the position is the client number in the last score line: the
 // score of the first group, among the first (player count + 1), whose client
 // number is `i`, read with the three-character cut of ScoreField. For a later
-// protocol the client number is `player_clients[i]` and the score is read
-// whole with the layout of its game (see ProtocolScores).
+// protocol the client number is `player_clients[i]` and the score is the
+// scan's final score of that client, read whole (see ProtocolScores).
 // NoScore when there is no score line, no such group, or no score in it.
 std::int32_t PlayerScore(const DemoInfo& info, std::size_t i);
 

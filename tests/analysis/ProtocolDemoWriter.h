@@ -4,6 +4,7 @@
 // with the game's fixed code, framed as the game frames them in a demo file.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -79,6 +80,37 @@ class ProtocolDemoWriter {
     return Frame(message.Bytes());
   }
   ProtocolDemoWriter& Snapshot(std::int32_t server_time) { return Commands({}, server_time); }
+  // A snapshot whose player state shows `view` (a delta against the snapshot
+  // before unless `whole`): the fields given are sent, the others unchanged.
+  struct View {
+    std::optional<int> client;
+    std::optional<int> score;
+    bool following = false;
+    bool whole = false;
+  };
+  ProtocolDemoWriter& ViewSnapshot(std::int32_t server_time, const View& view) {
+    constexpr int kMovementFlagsField = 19, kClientField = 40, kFollowing = 4096;
+    MessageWriter message;
+    message.Long(0).Byte(kSvcSnapshot).Long(server_time).Byte(view.whole ? 0 : 1).Byte(0).Byte(0);
+    message.Byte(kClientField + 1);
+    for (int field = 0; field <= kClientField; ++field) {
+      if (field == kMovementFlagsField) {
+        message.Bits(1, 1).Bits(view.following ? kFollowing : 0, 16);
+      } else if (field == kClientField && view.client) {
+        message.Bits(1, 1).Bits(static_cast<std::uint32_t>(*view.client), 8);
+      } else {
+        message.Bits(0, 1);
+      }
+    }
+    message.Bits(1, 1).Bits(0, 1);  // arrays: no stats
+    if (view.score) {
+      message.Bits(1, 1).Bits(1, 16).Short(*view.score);
+    } else {
+      message.Bits(0, 1);
+    }
+    message.Bits(0, 1).Bits(0, 1).Byte(kSvcEnd);  // no ammo, no powerups; no entities
+    return Frame(message.Bytes());
+  }
   // A framed message of any bytes.
   ProtocolDemoWriter& Frame(std::string_view body) {
     Int(++sequence_);

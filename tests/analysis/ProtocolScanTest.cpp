@@ -85,8 +85,10 @@ TEST(ScanRealDemo, StoppedEarlyWithoutScores) {
   EXPECT_THAT(info.score_lines, IsEmpty());
   EXPECT_EQ(info.length_ms, 24750);
   EXPECT_EQ(ServerInfoValue(info, "fraglimit"), "50");
+  // No score command: only the recording player's own score is known, from
+  // its view, as the second place's live score (the first place is 1).
   const Roster roster = BuildRoster(info);
-  EXPECT_THAT(RowTexts(roster), ElementsAre("Sarge", "Grunt", "UnnamedPlayer"));
+  EXPECT_THAT(RowTexts(roster), ElementsAre("UnnamedPlayer ^1(0)", "Sarge", "Grunt"));
 }
 
 // A game state of the usual configstrings, players in the given slots.
