@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -49,8 +50,8 @@ std::vector<std::string> TokenizeCommand(const std::string& line) {
   }
 }
 
-StandinConsole::StandinConsole(std::string base_dir, std::ostream& log, int max_demos)
-    : base_dir_(std::move(base_dir)), log_(log), max_demos_(max_demos) {}
+StandinConsole::StandinConsole(std::string base_dir, std::ostream& log, std::ostream& console, int max_demos)
+    : base_dir_(std::move(base_dir)), log_(log), console_(console), max_demos_(max_demos) {}
 
 void StandinConsole::AddText(const std::string& text) { buffer_ += text; }
 
@@ -67,6 +68,7 @@ void StandinConsole::Run() {
     if (quit_ || !demo_playing_) return;
     // The demo has played to its end.
     demo_playing_ = false;
+    if (Variable("timedemo") == "1") PrintTimedemoResult();
     if (demos_started_ >= max_demos_) {
       log_ << "chain cut off after " << demos_started_ << " demos\n";
       return;
@@ -117,6 +119,10 @@ void StandinConsole::Execute(const std::vector<std::string>& words) {
     log_ << "timedemo " << argument << "\n";
   } else if (command == "demo" && words.size() > 1) {
     PlayDemo(argument);
+  } else if (command == "echo") {
+    std::string text;
+    for (std::size_t i = 1; i < words.size(); ++i) text += (i > 1 ? " " : "") + words[i];
+    console_ << text << "\n" << std::flush;
   } else if (command == "quit") {
     log_ << "quit\n";
     quit_ = true;
@@ -158,11 +164,29 @@ void StandinConsole::PlayDemo(const std::string& name) {
   const std::string file = DemoFile(name);
   if (file.empty()) {
     log_ << "demo " << name << " not found\n";
+    console_ << "ERROR: couldn't open demos/" << name << "\n" << std::flush;
     demo_playing_ = false;
     return;
   }
   log_ << "demo " << name << (Variable("timedemo") == "1" ? " (timedemo)" : "") << "\n";
+  struct stat status {};
+  demo_size_ = ::stat(file.c_str(), &status) == 0 ? static_cast<long>(status.st_size) : 0;
   demo_playing_ = true;
+}
+
+// Made-up figures that follow from the demo's size, so tests know them: a
+// frame for every 16 bytes, played at 250 frames a second.
+void StandinConsole::PrintTimedemoResult() {
+  const long frames = demo_size_ / 16 + 1;
+  const double seconds = frames / 250.0;
+  char line[160];
+  if (Variable("standin_result_form") == "q3") {
+    std::snprintf(line, sizeof line, "%li frames, %3.1f seconds: %3.1f fps\n", frames, seconds, frames / seconds);
+  } else {
+    std::snprintf(line, sizeof line, "%li frames %3.1f seconds %3.1f fps %d.0/%.1f/%d.0/%.1f ms\n", frames,
+                  seconds, frames / seconds, 3, 1000.0 * seconds / frames, 9, 0.5);
+  }
+  console_ << line << std::flush;
 }
 
 }  // namespace kv

@@ -1,9 +1,13 @@
 #pragma once
 
 // The console of the stand-in game: a command buffer that runs "exec", "set",
-// "vstr", "timedemo", "demo" and "quit" with the game's rules, and plays demos
-// by logging them. When a demo ends, the text of the variable nextdemo is
-// taken, the variable cleared and the text run, so play lists chain as in the game.
+// "vstr", "timedemo", "demo", "echo" and "quit" with the game's rules, and plays
+// demos by logging them. When a demo ends, the text of the variable nextdemo is
+// taken, the variable cleared and the text run, so play lists chain as in the
+// game. What the game's console prints goes to a stream of its own: echoed
+// text, a missing demo's error, and under "timedemo 1" the result line of each
+// played demo, in ioquake3's form, or in Quake III 1.32's when the variable
+// standin_result_form is "q3".
 
 #include <map>
 #include <ostream>
@@ -14,9 +18,9 @@ namespace kv {
 
 class StandinConsole {
  public:
-  // base_dir is the game's baseq3 folder; the log receives one line per event;
-  // after max_demos demos a chain is cut off.
-  StandinConsole(std::string base_dir, std::ostream& log, int max_demos);
+  // base_dir is the game's baseq3 folder; the log receives one line per event,
+  // the console what the game prints; after max_demos demos a chain is cut off.
+  StandinConsole(std::string base_dir, std::ostream& log, std::ostream& console, int max_demos);
 
   // Appends command text to the buffer.
   void AddText(const std::string& text);
@@ -31,15 +35,18 @@ class StandinConsole {
   void Execute(const std::vector<std::string>& words);
   void Exec(const std::string& file);
   void PlayDemo(const std::string& name);
+  void PrintTimedemoResult();
   std::string DemoFile(const std::string& name) const;
   std::string Variable(const std::string& name) const;
 
   std::string base_dir_;
   std::ostream& log_;
+  std::ostream& console_;
   int max_demos_;
   std::string buffer_;
   std::map<std::string, std::string> variables_;
   bool demo_playing_ = false;
+  long demo_size_ = 0;  // the playing demo's file size, from which its made-up figures come
   bool quit_ = false;
   int demos_started_ = 0;
   long commands_run_ = 0;

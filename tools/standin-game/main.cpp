@@ -1,7 +1,8 @@
 // The stand-in game: started like the game, with "+command arguments" on its
 // command line and the game folder as working directory. It runs the commands,
 // plays the chain of demos they set up and appends what it did to
-// baseq3/standin.log, then exits.
+// baseq3/standin.log, then exits. What the game's console prints goes to the
+// standard output, as the game's own does.
 
 #include <fstream>
 #include <iostream>
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
     std::cerr << "q3-standin: cannot write " << base_dir << "/standin.log\n";
     return 1;
   }
-  kv::StandinConsole console(base_dir, log, kMaxDemos);
+  kv::StandinConsole console(base_dir, log, std::cout, kMaxDemos);
 
   // As in the game, the command line is one text in which every "+" at the
   // start of a word begins a command.
