@@ -27,18 +27,19 @@ struct DemoInfo {
   std::string server_info;
   std::string music;          // map music path, possibly a second name after a blank
   std::string real_map_name;  // the map's long name
-  // Player records in file order; each begins with the player's name followed
-  // by backslash-separated key and value pairs.
+  // The latest player record of each client slot, in client order; each
+  // begins with the player's name followed by backslash-separated key and
+  // value pairs.
   std::vector<std::string> player_strings;
   // Field lists of the score strings collected, in file order; the last one is
   // the final score line.
   std::vector<std::string> score_lines;
 
-  // The protocol of a Huffman-coded demo (48, 66, 67, 68 or 71); 0 for the
+  // The protocol of a later format's demo (48, 66, 67, 68 or 71); 0 for the
   // plain-byte format of the first releases (".dm3").
   int protocol = 0;
-  // The client number of each player string, same order. Empty for ".dm3",
-  // whose players are numbered by their position.
+  // The client number of each player string, same order: the slot of the
+  // player's configstring (its index less that of client 0).
   std::vector<int> player_clients;
   // The final score of each client number that the game scored, as it showed
   // them at the demo's end (score commands, then the live leader or team

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "analysis/FileStampText.h"
+#include "core/DecimalText.h"
 #include "analysis/ProtocolScan.h"
 #include "protocol/DemoProtocol.h"
 
@@ -30,6 +31,7 @@ constexpr std::string_view kGameNameKey = "\\gamename";
 constexpr std::string_view kScoresWord = "scores";
 constexpr std::size_t kScoreLineStart = 7;   // after "scores" and one more byte
 constexpr std::size_t kPlayerTextStart = 5;  // after the record's five lead bytes
+constexpr std::string_view kPlayerPrefix = "n\\";
 constexpr std::size_t kShortStringLength = 10;
 
 // The string at `pos`: the bytes up to the next NUL, or to the end of the data
@@ -56,8 +58,36 @@ bool IsExamined(std::string_view s) {
   return s.size() >= 2 && kExaminedFirstBytes[static_cast<unsigned char>(s[0])];
 }
 
-bool IsPlayerRecord(std::string_view s) {
-  return s.size() > 4 && s[2] == '\x02' && s[3] == 'n' && s[4] == '\\';
+// The configstrings of the players: client c's is kFirstPlayerIndex + c.
+constexpr int kFirstPlayerIndex = 544;
+
+// The client slot of a configstring index; no value for other indexes.
+std::optional<std::size_t> PlayerSlot(long index) {
+  if (index < kFirstPlayerIndex || index >= kFirstPlayerIndex + protocol::kMaxClients) return std::nullopt;
+  return static_cast<std::size_t>(index - kFirstPlayerIndex);
+}
+
+// A player's configstring in a game state: the configstring command byte, its
+// index as two bytes (low first; the high one is always 2), then "n\" and the
+// player's keys. No value for any other string.
+std::optional<std::size_t> PlayerRecordSlot(std::string_view s) {
+  if (s.size() <= 4 || s[2] != '\x02' || s[3] != 'n' || s[4] != '\\') return std::nullopt;
+  return PlayerSlot(static_cast<unsigned char>(s[1]) | 0x200);
+}
+
+// A server command that sets a player's configstring, `cs 547 "n\...\l\0"`
+// and a line feed (an empty value when the client left): the slot and the
+// value between the quotes. No value for any other string.
+std::optional<std::pair<std::size_t, std::string_view>> PlayerCommand(std::string_view s) {
+  constexpr std::string_view kVerb = "cs ";
+  if (!s.starts_with(kVerb)) return std::nullopt;
+  const std::size_t index_end = s.find(' ', kVerb.size());
+  if (index_end == std::string_view::npos) return std::nullopt;
+  const std::optional<std::int32_t> index = ParseDecimal(s.substr(kVerb.size(), index_end - kVerb.size()));
+  const std::optional<std::size_t> slot = index ? PlayerSlot(*index) : std::nullopt;
+  const std::size_t close = s.rfind('"');
+  if (!slot || index_end + 1 >= s.size() || s[index_end + 1] != '"' || close <= index_end + 1) return std::nullopt;
+  return std::pair{*slot, s.substr(index_end + 2, close - index_end - 2)};
 }
 
 std::string_view TextFrom(std::string_view s, std::size_t start) {
@@ -122,12 +152,27 @@ class DemoWalk {
     info.server_info.append(server_info_).append(system_info_).push_back('\\');
     info.music = std::move(music_);
     info.real_map_name = std::move(real_map_name_);
-    info.player_strings = player_strings_.Take();
+    for (std::size_t slot = 0; slot < players_.size(); ++slot) {
+      if (!players_[slot]) continue;
+      info.player_strings.push_back(*std::move(players_[slot]));
+      info.player_clients.push_back(static_cast<int>(slot));
+    }
     info.score_lines = score_lines_.Take();
     return info;
   }
 
  private:
+  // A player's configstring set by a server command: "n\" and the keys, or
+  // empty when the client left, which frees the slot. A later configstring of
+  // a slot replaces the earlier, so a long demo keeps one record per client.
+  void SetPlayer(std::size_t slot, std::string_view text) {
+    if (text.empty()) {
+      players_[slot].reset();
+    } else {
+      players_[slot] = text.starts_with(kPlayerPrefix) ? text.substr(kPlayerPrefix.size()) : text;
+    }
+  }
+
   // What the next string is to the walk: any string, a marker's value, a
   // candidate for the final score line, or nothing (the walk has ended).
   enum class Step { kStrings, kSystemInfo, kMusic, kLongName, kFinalScore, kDone };
@@ -168,7 +213,10 @@ class DemoWalk {
       step_ = Step::kFinalScore;
       return;
     }
-    if (s[0] == 'c') return;
+    if (s[0] == 'c') {
+      if (const auto command = PlayerCommand(s)) SetPlayer(command->first, command->second);
+      return;
+    }
     // The system info marker counts only when a backslash opens the next string.
     if (s == kSystemInfoMarker) {
       step_ = Step::kSystemInfo;
@@ -188,8 +236,8 @@ class DemoWalk {
     if (!have_server_info_ && s.find(kGameNameKey) != std::string_view::npos) {
       server_info_.assign(s);
       have_server_info_ = true;
-    } else if (IsPlayerRecord(s)) {
-      player_strings_.Add(TextFrom(s, kPlayerTextStart));
+    } else if (const std::optional<std::size_t> slot = PlayerRecordSlot(s)) {
+      players_[*slot] = TextFrom(s, kPlayerTextStart);
     } else if (s.starts_with(kScoresWord)) {
       score_lines_.Add(TextFrom(s, kScoreLineStart));
     }
@@ -203,7 +251,8 @@ class DemoWalk {
   std::string system_info_;
   std::string music_;
   std::string real_map_name_;
-  TextList player_strings_;
+  // The latest configstring of each client slot, without its "n\".
+  std::array<std::optional<std::string>, protocol::kMaxClients> players_;
   TextList score_lines_;
 };
 
@@ -301,7 +350,7 @@ DemoInfo ScanDemo(const std::string& path) {
         static_cast<std::uint64_t>(status.st_size) <= kMaxDemoBytes) {
       const auto size = static_cast<std::uint64_t>(status.st_size);
       if (const std::optional<int> protocol = protocol::ProtocolOfDemoName(path)) {
-        // Huffman-coded messages are decoded from the whole file at once.
+        // The messages of the later protocols are decoded from the whole file at once.
         std::string bytes;
         if (ReadWhole(fd, size, bytes)) info = ScanProtocolDemoBytes(bytes, *protocol);
       } else if (DemoWalk walk; WalkFile(fd, size, walk)) {

@@ -153,7 +153,7 @@ DemoInfo ScanProtocolDemoBytes(std::string_view bytes, int protocol_number) {
   protocol::DemoMessages messages(bytes);
   std::string text;
   while (const auto message = messages.Next()) {
-    const protocol::WalkEnd end = protocol::WalkServerMessage(*message, visitor, text);
+    const protocol::WalkEnd end = protocol::WalkServerMessage(*message, visitor, text, facts->coding);
     visitor.MessageWalked(messages.Position(), message->size());
     if (end == protocol::WalkEnd::kBroken) break;
   }

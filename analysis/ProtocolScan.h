@@ -1,6 +1,6 @@
 #pragma once
 
-// The full scan of a Huffman-coded demo (".dm_48" to ".dm_71"): its messages
+// The full scan of a later protocol's demo (".dm_48" to ".dm_71"): its messages
 // are decoded and its configstrings and server commands followed to the end.
 
 #include <string>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <unordered_map>
 
 #include "core/DecimalText.h"
 #include "analysis/InfoText.h"
@@ -22,24 +23,29 @@ std::optional<std::int32_t> FieldValue(const std::vector<std::string_view>& fiel
   return ParseDecimal(fields[n - 1].substr(0, kScoreFieldChars));
 }
 
-// The score of every client number 0 .. player count - 1 from the last score
-// line, in one pass over its groups: the first group naming a client decides.
+// The score of every player from the last score line, in one pass over its
+// groups: the first group naming a player's client number decides. A ".dm3"
+// demo's players are numbered by the slots of their configstrings, as the
+// later protocols' are; without those numbers, by their position.
 std::vector<std::int32_t> ScoresByClient(const DemoInfo& info) {
   if (info.protocol != 0) return ProtocolScores(info);
   const std::size_t players = info.player_strings.size();
   std::vector<std::int32_t> scores(players, NoScore);
   if (info.score_lines.empty()) return scores;
+  std::unordered_map<std::int32_t, std::size_t> position_of;
+  for (std::size_t i = 0; i < players; ++i) {
+    position_of.emplace(i < info.player_clients.size() ? info.player_clients[i] : static_cast<std::int32_t>(i), i);
+  }
   const std::vector<std::string_view> fields = SplitScoreFields(info.score_lines.back());
   std::vector<bool> decided(players, false);
   for (std::size_t k = 0; k <= players; ++k) {
     const std::size_t client_field = kFieldsPerGroup * k + kFieldsBeforeGroups + 1;
     if (client_field > fields.size()) break;
     const std::optional<std::int32_t> client = FieldValue(fields, client_field);
-    if (!client || *client < 0 || static_cast<std::size_t>(*client) >= players) continue;
-    const auto index = static_cast<std::size_t>(*client);
-    if (decided[index]) continue;
-    decided[index] = true;
-    scores[index] = FieldValue(fields, client_field + 1).value_or(NoScore);
+    const auto found = client ? position_of.find(*client) : position_of.end();
+    if (found == position_of.end() || decided[found->second]) continue;
+    decided[found->second] = true;
+    scores[found->second] = FieldValue(fields, client_field + 1).value_or(NoScore);
   }
   return scores;
 }

@@ -55,12 +55,12 @@ std::vector<std::string_view> SplitScoreFields(std::string_view line);
 // such field or the characters are not a decimal integer.
 std::optional<std::int32_t> ScoreField(std::string_view line, std::size_t n);
 
-// The final score of the player at position `i` of the player strings. For a
-// ".dm3" demo the position is the client number in the last score line: the
-// score of the first group, among the first (player count + 1), whose client
-// number is `i`, read with the three-character cut of ScoreField. For a later
-// protocol the client number is `player_clients[i]` and the score is the
-// scan's final score of that client, read whole (see ProtocolScores).
+// The final score of the player at position `i` of the player strings, whose
+// client number is `player_clients[i]` (`i` when the numbers are missing).
+// For a ".dm3" demo: the score of the first group, among the first (player
+// count + 1), that names the client, read with the three-character cut of
+// ScoreField. For a later protocol the score is the scan's final score of
+// that client, read whole (see ProtocolScores).
 // NoScore when there is no score line, no such group, or no score in it.
 std::int32_t PlayerScore(const DemoInfo& info, std::size_t i);
 

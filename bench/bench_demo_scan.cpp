@@ -2,10 +2,9 @@
 // them: the file read in 1 MiB pieces into one buffer kept from run to run,
 // and one memchr pass over each piece for its NUL bytes. Goal: 1.2 times the
 // floor. Also the peak memory of a scan of 200 MB of player records, the
-// smallest records that the scan keeps, against the file's size.
+// smallest records that the scan keeps, against the goal of every scan: the
+// file's size plus 16 MiB.
 #include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -20,6 +19,7 @@
 
 #include "analysis/DemoScan.h"
 #include "bench/paired_ratio.h"
+#include "bench/peak_memory.h"
 
 namespace {
 
@@ -28,7 +28,6 @@ namespace fs = std::filesystem;
 constexpr std::size_t kMiB = std::size_t{1} << 20;
 constexpr std::size_t kScoreEvery = 64 * 1024;
 constexpr double kScanGoal = 1.2;
-constexpr double kMemoryGoal = 4.0;  // peak resident bytes per byte of the file
 
 // A file in the temporary folder, removed with the object.
 class TempFile {
@@ -54,7 +53,10 @@ class DemoFile : public TempFile {
   explicit DemoFile(std::size_t megabytes) : TempFile("demo-scan-" + std::to_string(megabytes)) {
     std::ofstream out(Path(), std::ios::binary);
     std::string bytes = std::string("\\sv_hostname\\Bench\\gamename\\baseq3\\timelimit\\15", 47) + '\0';
-    for (int i = 0; i < 8; ++i) bytes += "\x03\x05\x02n\\Bot" + std::to_string(i) + "\\t\\0\\skill\\4.00" + '\0';
+    for (int i = 0; i < 8; ++i) {
+      bytes += std::string{'\x03', static_cast<char>(0x20 + i), '\x02'} + "n\\Bot" + std::to_string(i) +
+               "\\t\\0\\skill\\4.00" + '\0';
+    }
     std::uint64_t state = 0x9E3779B97F4A7C15u;
     std::size_t written = 0;
     const std::size_t size = megabytes * kMiB;
@@ -118,36 +120,25 @@ BENCHMARK(BM_ScanAgainstChunkedReadFloor)->Arg(50)->Iterations(21)->UseManualTim
 BENCHMARK(BM_ScanAgainstChunkedReadFloor)->Arg(200)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // 200 MB of the shortest player records the scan keeps (eleven bytes and a
-// NUL each), scanned in a child process whose peak resident size is reported
-// against the file's size.
+// NUL each), all of client 0, as a game state sent over and over gives them,
+// scanned in a child process whose peak resident size is reported.
 void BM_ScanMemoryOfPlayerRecords(benchmark::State& state) {
   const TempFile file("demo-scan-players");
   constexpr std::size_t kSize = 200 * kMiB;
   {
-    const std::string record = std::string("\x03\x05\x02n\\abcdef", 11) + '\0';
+    const std::string record = std::string("\x03\x20\x02n\\abcdef", 11) + '\0';
     std::string piece;
     while (piece.size() + record.size() <= kMiB) piece += record;
     std::ofstream out(file.Path(), std::ios::binary);
     for (std::size_t done = 0; done + piece.size() <= kSize; done += piece.size())
       out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
   }
-  const auto size = static_cast<double>(fs::file_size(file.Path()));
-  double peak_ratio = 0;
+  std::optional<double> peak;
   for (auto _ : state) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-      const kv::DemoInfo info = kv::ScanDemo(file.Path());
-      ::_exit(info.player_strings.empty() ? 1 : 0);
-    }
-    int status = 0;
-    rusage usage{};
-    ::wait4(child, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("the scan failed");
-    peak_ratio = static_cast<double>(usage.ru_maxrss) * 1024 / size;
+    peak = kv::bench::PeakResidentBytes([&] { return kv::ScanDemo(file.Path()).player_strings.size() == 1; });
+    if (!peak) state.SkipWithError("the scan failed");
   }
-  state.counters["peak_per_file_byte"] = peak_ratio;
-  state.counters["goal"] = kMemoryGoal;
-  state.counters["met"] = peak_ratio <= kMemoryGoal ? 1 : 0;
+  if (peak) kv::bench::ReportScanMemory(state, *peak, static_cast<double>(fs::file_size(file.Path())));
 }
 BENCHMARK(BM_ScanMemoryOfPlayerRecords)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -12,8 +12,10 @@
 #include <cstring>
 #include <string_view>
 
+#include "protocol/DemoMessages.h"
 #include "protocol/DemoProtocol.h"
 #include "core/DemoNames.h"
+#include "core/FileRead.h"
 #include "core/LengthEstimate.h"
 #include "core/ProtocolListing.h"
 #include "core/NameOrder.h"
@@ -21,7 +23,11 @@
 namespace kv {
 namespace {
 
+// The first read of a ".dm3" file: its server info, which opens the first
+// message, names the map within these bytes on nearly every demo.
 constexpr std::size_t kHeaderBytes = 200;
+// A longer server info is read on to the first message's end, at most this far.
+constexpr std::size_t kLongestHeader = 64 << 10;
 constexpr std::string_view kMapKey = "mapname\\";
 constexpr std::string_view kDemoExtension = ".dm3";
 constexpr int kOpenFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;  // a FIFO never blocks
@@ -51,29 +57,57 @@ Header ReadHeader(int fd) {
 // Zero bytes count as backslashes, so the header reads as one text.
 bool IsSeparator(char c) { return c == '\\' || c == '\0'; }
 
-std::string MapNameOf(const Header& header) {
+struct MapSearch {
+  std::string map;        // lowered; "-1" when no key was found
+  bool complete = false;  // a separator ends the value within the text
+};
+
+MapSearch FindMapName(std::string_view text) {
   constexpr std::string_view kKeyWord = kMapKey.substr(0, kMapKey.size() - 1);  // "mapname"
-  const std::string_view text(header.bytes, header.size);
   std::size_t key = text.find(kKeyWord);
   while (key != std::string_view::npos &&
          (key + kMapKey.size() > text.size() || !IsSeparator(text[key + kKeyWord.size()]))) {
     key = text.find(kKeyWord, key + 1);
   }
-  if (key == std::string_view::npos) return "-1";
+  if (key == std::string_view::npos) return {"-1", false};
   const auto value = text.substr(key + kMapKey.size());
-  std::string map(value.begin(), std::find_if(value.begin(), value.end(), IsSeparator));
-  std::transform(map.begin(), map.end(), map.begin(), LowerAscii);
-  return map;
+  const auto end = std::find_if(value.begin(), value.end(), IsSeparator);
+  MapSearch found{std::string(value.begin(), end), end != value.end()};
+  std::transform(found.map.begin(), found.map.end(), found.map.begin(), LowerAscii);
+  return found;
+}
+
+// How far the map name of a ".dm3" file is searched: to the end of its first
+// message, the game state that the server info opens, and never short of the
+// first read nor past kLongestHeader. A file whose start is no message header
+// is searched to kLongestHeader.
+std::size_t SearchLimit(std::string_view head) {
+  const std::optional<std::int32_t> length = protocol::MessageLengthAt(head);
+  if (!length || *length < 0 || static_cast<std::size_t>(*length) > kLongestHeader) return kLongestHeader;
+  const std::size_t end = protocol::kMessageHeaderBytes + static_cast<std::size_t>(*length);
+  return std::clamp(end, kHeaderBytes, kLongestHeader);
+}
+
+// The map name in the server info of the ".dm3" file open at `fd`: read
+// until the value is complete (a separator follows it) or the search limit is
+// reached; no value when the file cannot be read at all.
+std::optional<std::string> Dm3MapName(int fd) {
+  const Header header = ReadHeader(fd);
+  if (!header.readable) return std::nullopt;
+  const std::string_view head(header.bytes, header.size);
+  MapSearch found = FindMapName(head);
+  if (found.complete || header.size < kHeaderBytes) return std::move(found.map);
+  std::string text(head);
+  ReadUpTo(fd, text, SearchLimit(head));
+  return FindMapName(text).map;
 }
 
 // The map name of the demo file open at `fd`, read from its start: a later
 // format's demo is decoded, a ".dm3" header searched. No value when the file
 // cannot be read at all.
-std::optional<std::string> MapNameOfOpenFile(int fd, bool later_format) {
-  if (later_format) return ProtocolMapName(fd);
-  const Header header = ReadHeader(fd);
-  if (!header.readable) return std::nullopt;
-  return MapNameOf(header);
+std::optional<std::string> MapNameOfOpenFile(int fd, std::optional<int> protocol) {
+  if (protocol) return ProtocolMapName(fd, *protocol);
+  return Dm3MapName(fd);
 }
 
 bool IsDm3Name(std::string_view name) {
@@ -155,7 +189,7 @@ DemoEntry MakeEntry(int dir_fd, const char* file_name, OpenFiles& files) {
   if (fd < 0) {
     size = ListedSize(::fstatat(dir_fd, file_name, &state, 0), state);
   } else {
-    if (std::optional<std::string> map = MapNameOfOpenFile(fd, protocol.has_value())) {
+    if (std::optional<std::string> map = MapNameOfOpenFile(fd, protocol)) {
       entry.map_name = *std::move(map);
       // Seeking to the end gives a readable file's length for less than a stat.
       size = static_cast<std::uint64_t>(std::max<off_t>(::lseek(fd, 0, SEEK_END), 0));
@@ -191,7 +225,7 @@ void PermuteInPlace(std::vector<DemoEntry>& entries, std::vector<std::uint32_t> 
 std::string ReadMapName(const std::string& path) {
   const int fd = ::open(path.c_str(), kOpenFlags);
   if (fd < 0) return "-1";
-  std::optional<std::string> map = MapNameOfOpenFile(fd, protocol::ProtocolOfDemoName(path).has_value());
+  std::optional<std::string> map = MapNameOfOpenFile(fd, protocol::ProtocolOfDemoName(path));
   ::close(fd);
   return map.value_or("-1");
 }

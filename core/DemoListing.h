@@ -11,10 +11,13 @@
 
 namespace kv {
 
-// The map named by "mapname\" in the file's first 200 bytes (zero bytes count
+// The map named by the first "mapname\" of the file's start (zero bytes count
 // as backslashes), ASCII capitals lowered; "-1" when the file cannot be read
-// or names no map. A file named with a later format's extension (".dm_68")
-// is decoded instead, as far as its first message's server info.
+// or names no map. The start is the first 200 bytes, read on while the value
+// is not ended by a separator, up to the end of the first message (the game
+// state, which the server info opens) and at most 64 KiB. A file named with
+// a later format's extension (".dm_68") is decoded instead, as far as its
+// first message's server info.
 std::string ReadMapName(const std::string& path);
 
 // The play length in whole seconds: size × 0.00074, computed exactly, rounded

@@ -26,4 +26,20 @@ std::optional<std::string> ReadFileWhole(const std::string& path) {
   return contents;
 }
 
+bool ReadUpTo(int fd, std::string& bytes, std::size_t wanted) {
+  std::size_t have = bytes.size();
+  bytes.resize(wanted);
+  bool readable = false;
+  while (have < wanted) {
+    const ssize_t n = ::read(fd, bytes.data() + have, wanted - have);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    readable = true;
+    if (n == 0) break;
+    have += static_cast<std::size_t>(n);
+  }
+  bytes.resize(have);
+  return readable;
+}
+
 }  // namespace kv

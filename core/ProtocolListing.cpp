@@ -1,12 +1,9 @@
 #include "core/ProtocolListing.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "protocol/DemoMessages.h"
 #include "protocol/DemoProtocol.h"
 #include "protocol/FirstMessage.h"
+#include "core/FileRead.h"
 #include "core/LengthEstimate.h"
 
 namespace kv {
@@ -17,32 +14,16 @@ namespace {
 constexpr std::size_t kFirstRead = 4096;
 constexpr std::size_t kWholeFirstMessage = protocol::kMessageHeaderBytes + protocol::kMaxMessageLength;
 
-// Reads from `fd` until `bytes` holds `wanted` bytes or the file ends; false
-// when the first read fails.
-bool ReadUpTo(int fd, std::string& bytes, std::size_t wanted) {
-  std::size_t have = bytes.size();
-  bytes.resize(wanted);
-  bool readable = false;
-  while (have < wanted) {
-    const ssize_t n = ::read(fd, bytes.data() + have, wanted - have);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) break;
-    readable = true;
-    if (n == 0) break;
-    have += static_cast<std::size_t>(n);
-  }
-  bytes.resize(have);
-  return readable;
-}
-
 }  // namespace
 
-std::optional<std::string> ProtocolMapName(int fd) {
+std::optional<std::string> ProtocolMapName(int fd, int protocol) {
+  const protocol::ProtocolFacts* facts = protocol::FactsOf(protocol);
+  const protocol::MessageCoding coding = facts ? facts->coding : protocol::MessageCoding::kHuffman;
   std::string head;
   if (!ReadUpTo(fd, head, kFirstRead)) return std::nullopt;
-  if (std::optional<std::string> map = protocol::MapNameInHead(head)) return map;
+  if (std::optional<std::string> map = protocol::MapNameInHead(head, coding)) return map;
   ReadUpTo(fd, head, kWholeFirstMessage);
-  return protocol::MapNameInHead(head).value_or("-1");
+  return protocol::MapNameInHead(head, coding).value_or("-1");
 }
 
 std::uint32_t EstimateProtocolSeconds(std::uint64_t size_in_bytes, int protocol) {

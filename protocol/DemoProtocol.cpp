@@ -14,9 +14,11 @@ constexpr std::array<ScoreLayout, 2> kKnownScoreLayouts = {kQuake3Scores, kOpenA
 // The play-length rates were measured on demos recorded with the game's
 // default snapshot rate (a free-for-all and a team game of four bots, 70 to
 // 80 seconds each, per protocol): recorded milliseconds over file kilobytes.
-// The older protocols share protocol 68's message format and take its rate.
+// Protocols 66 and 67 share protocol 68's message format and take its rate.
+// Protocol 48 sends its messages uncoded, so a second takes about twice the
+// bytes: its rate was measured on a 15-minute duel recorded by a 1.27 player.
 constexpr std::array<ProtocolFacts, 5> kProtocols = {{
-    {48, 22, 544, kQuake3Scores, 1319},
+    {48, 22, 544, kQuake3Scores, 687, MessageCoding::kPlainBytes},
     {66, 22, 544, kQuake3Scores, 1319},
     {67, 22, 544, kQuake3Scores, 1319},
     {68, 22, 544, kQuake3Scores, 1319},

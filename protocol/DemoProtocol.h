@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+#include "protocol/MessageBits.h"
+
 namespace kv::protocol {
 
 // How a "scores" command lays out its fields: the fields before the first
@@ -26,6 +28,7 @@ struct ProtocolFacts {
   ScoreLayout scores;            // the layout of the game usually played with this protocol
   // Play length in milliseconds per 1000 bytes of file, for the listing's estimate.
   std::uint32_t ms_per_kilobyte;
+  MessageCoding coding = MessageCoding::kHuffman;  // how its messages carry their bits
 };
 
 inline constexpr int kMaxClients = 64;

@@ -46,14 +46,14 @@ std::optional<std::string_view> InfoKeyValue(std::string_view info, std::string_
   return std::nullopt;
 }
 
-std::optional<std::string> MapNameInHead(std::string_view head) {
+std::optional<std::string> MapNameInHead(std::string_view head, MessageCoding coding) {
   const std::optional<std::int32_t> length = MessageLengthAt(head);
   if (!length || *length < 0 || *length > kMaxMessageLength) return "-1";
   const std::string_view available = head.substr(kMessageHeaderBytes);
   const bool cut = available.size() < static_cast<std::size_t>(*length);
   ServerInfoVisitor visitor;
   std::string text;
-  const WalkEnd end = WalkServerMessage(available.substr(0, static_cast<std::size_t>(*length)), visitor, text);
+  const WalkEnd end = WalkServerMessage(available.substr(0, static_cast<std::size_t>(*length)), visitor, text, coding);
   if (visitor.server_info) {
     const std::optional<std::string_view> map = InfoKeyValue(*visitor.server_info, "mapname");
     if (!map) return "-1";

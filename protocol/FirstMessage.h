@@ -1,11 +1,13 @@
 #pragma once
 
-// The map name of a Huffman-coded demo, read from as few of its first bytes
+// The map name of a later protocol's demo, read from as few of its first bytes
 // as will do: the first message's game state opens with the server info.
 
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "protocol/MessageBits.h"
 
 namespace kv::protocol {
 
@@ -14,7 +16,8 @@ namespace kv::protocol {
 // with that key or cannot be read. `head` is the start of the file; no value
 // when it ends before the server info does while the first message goes on
 // past it (the caller then reads the whole first message and asks again).
-std::optional<std::string> MapNameInHead(std::string_view head);
+// `coding` is how the demo's protocol carries its messages' bits.
+std::optional<std::string> MapNameInHead(std::string_view head, MessageCoding coding = MessageCoding::kHuffman);
 
 // The value of `key` in a backslash-separated info text (keys compared
 // without regard to ASCII letter case, as the game does); no value when the

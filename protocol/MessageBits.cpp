@@ -4,10 +4,11 @@
 
 namespace kv::protocol {
 
-MessageBits::MessageBits(std::string_view message)
+MessageBits::MessageBits(std::string_view message, MessageCoding coding)
     : data_(reinterpret_cast<const unsigned char*>(message.data())),
       size_(message.size()),
-      bit_limit_(message.size() * 8) {}
+      bit_limit_(message.size() * 8),
+      plain_(coding == MessageCoding::kPlainBytes) {}
 
 // The next (at least 57) bits from the reading position, zeros past the end.
 std::uint64_t MessageBits::Peek() const {
@@ -52,8 +53,19 @@ std::uint32_t MessageBits::ReadSymbol() {
   return static_cast<std::uint32_t>(code.NodeAt(node).symbol);
 }
 
+std::uint32_t MessageBits::ReadPlainBits(int count) {
+  if (bit_ + static_cast<std::size_t>(count) > bit_limit_) {
+    past_end_ = true;
+    return 0;
+  }
+  const std::uint64_t value = Peek() & ((std::uint64_t{1} << count) - 1);
+  bit_ += static_cast<std::size_t>(count);
+  return static_cast<std::uint32_t>(value);
+}
+
 std::uint32_t MessageBits::ReadBits(int count) {
   if (past_end_) return 0;
+  if (plain_) return ReadPlainBits(count);
   std::uint32_t value = 0;
   const int plain = count & 7;
   if (plain != 0) {

@@ -1,8 +1,9 @@
 #pragma once
 
 // Reading one server message of a demo as the game does: a bit stream, least
-// significant bit first, whose whole bytes are Huffman-coded with the game's
-// fixed code and whose odd bits are plain.
+// significant bit first. From protocol 66 on, its whole bytes are Huffman-coded
+// with the game's fixed code and its odd bits are plain; the releases before
+// (protocol 48) send every bit plain.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,15 +12,22 @@
 
 namespace kv::protocol {
 
+// How a protocol's messages carry their bits.
+enum class MessageCoding {
+  kHuffman,     // whole bytes coded with the fixed code (protocol 66 and later)
+  kPlainBytes,  // every bit as it stands (protocol 48)
+};
+
 class MessageBits {
  public:
-  explicit MessageBits(std::string_view message);
+  explicit MessageBits(std::string_view message, MessageCoding coding = MessageCoding::kHuffman);
   // The reader keeps no copy of the message.
   explicit MessageBits(std::string&&) = delete;
 
   // `count` bits (1 to 32): the odd bits first as they stand, then one coded
-  // symbol per whole byte. Past the end of the message the result is 0 and the
-  // reader stays past the end, as the game's reader does.
+  // symbol per whole byte (plain bits alone in a plain message). Past the end
+  // of the message the result is 0 and the reader stays past the end, as the
+  // game's reader does.
   std::uint32_t ReadBits(int count);
   // The next byte, short (signed) or long; -1 once the reader is past the end.
   int ReadByte();
@@ -30,19 +38,22 @@ class MessageBits {
   // bytes above 127 read as ".".
   void ReadString(std::string& out, std::size_t capacity);
 
-  // True once a read went past the message's end. The game counts a read that
-  // ends exactly on the last bit as past the end too: its writer always leaves
-  // a partly used last byte.
+  // True once a read went past the message's end. In a Huffman-coded message
+  // the game counts a read that ends exactly on the last bit as past the end
+  // too: its writer always leaves a partly used last byte. A plain message
+  // ends on a whole byte, which a read may reach.
   bool PastEnd() const { return past_end_; }
 
  private:
   std::uint32_t ReadSymbol();
+  std::uint32_t ReadPlainBits(int count);
   std::uint64_t Peek() const;
 
   const unsigned char* data_;
   std::size_t size_;
   std::size_t bit_limit_;
   std::size_t bit_ = 0;
+  bool plain_;
   bool past_end_ = false;
 };
 

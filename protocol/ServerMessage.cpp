@@ -42,8 +42,9 @@ std::optional<WalkEnd> WalkGameState(MessageBits& bits, MessageVisitor& visitor,
 
 }  // namespace
 
-WalkEnd WalkServerMessage(std::string_view message, MessageVisitor& visitor, std::string& text) {
-  MessageBits bits(message);
+WalkEnd WalkServerMessage(std::string_view message, MessageVisitor& visitor, std::string& text,
+                          MessageCoding coding) {
+  MessageBits bits(message, coding);
   bits.ReadLong();  // the reliable acknowledge
   for (;;) {
     const int command = bits.ReadByte();

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "protocol/MessageBits.h"
+
 namespace kv::protocol {
 
 // What a message holds, in message order. A callback returning false stops
@@ -32,8 +34,10 @@ enum class WalkEnd {
   kBroken,    // the bits ran out, or a command or index the game would refuse
 };
 
-// Walks `message`; `text` is scratch space for the strings, reused from call
-// to call so that the walk does not allocate.
-WalkEnd WalkServerMessage(std::string_view message, MessageVisitor& visitor, std::string& text);
+// Walks `message`, whose bits are carried as `coding` says; `text` is scratch
+// space for the strings, reused from call to call so that the walk does not
+// allocate.
+WalkEnd WalkServerMessage(std::string_view message, MessageVisitor& visitor, std::string& text,
+                          MessageCoding coding = MessageCoding::kHuffman);
 
 }  // namespace kv::protocol

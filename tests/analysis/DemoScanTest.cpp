@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "analysis/Roster.h"
 #include "tools/DemoBuilder.h"
 
 namespace kv {
@@ -120,20 +121,73 @@ TEST(ScanDemoBytes, OnlyStringsWithAnExaminedFirstByteCount) {
                                           .String("cxx\\gamename\\baseq3")  // 'c' strings are skipped
                                           .String("xscores 1 0 0 0 3")
                                           .String("s")
-                                          .Raw("\x03\x05\x02n\\GhostRider")  // no NUL at the end
+                                          .Raw("\x03\x20\x02n\\GhostRider")  // no NUL at the end
                                           .Bytes());
   EXPECT_EQ(info.server_info, "\\");
   EXPECT_THAT(info.score_lines, IsEmpty());
   EXPECT_THAT(info.player_strings, ElementsAre("GhostRider"));
 }
 
-TEST(ScanDemoBytes, PlayerRecordNeedsItsLeadBytes) {
+TEST(ScanDemoBytes, PlayerRecordNeedsItsLeadBytesAndAPlayerIndex) {
   const DemoInfo info = ScanDemoBytes(DemoBuilder()
-                                          .String("pq\x02n\\Named\\t\\1")
-                                          .String("pq\x02N\\Named\\t\\1")
-                                          .String("xq\x02n\\Named\\t\\1")
+                                          .String("p!\x02n\\Named\\t\\1")     // 0x221: client 1
+                                          .String("p!\x02N\\Upper\\t\\1")
+                                          .String("x\x22\x02n\\Unexamined\\t\\1")
+                                          .String("p\x1F\x02n\\Index543\\t\\1")  // below the players
+                                          .String("p\x60\x02n\\Index608\\t\\1")  // past client 63
+                                          .String("p\x5F\x02n\\Last\\t\\1")      // client 63
                                           .Bytes());
-  EXPECT_THAT(info.player_strings, ElementsAre("Named\\t\\1"));
+  EXPECT_THAT(info.player_strings, ElementsAre("Named\\t\\1", "Last\\t\\1"));
+  EXPECT_THAT(info.player_clients, ElementsAre(1, 63));
+}
+
+TEST(ScanDemoBytes, PlayersKeepTheLatestRecordOfTheirSlot) {
+  DemoBuilder demo;
+  demo.Player("Anna\\t\\0", 12).Player("Bert\\t\\0", 3).Player("Cleo\\t\\0", 0).Player("Dora\\t\\0", 1);
+  // A long demo sends the same slots over and over: one record each is kept.
+  for (int i = 0; i < 1000; ++i) demo.Player("Anna\\t\\" + std::to_string(i % 2), 12).Filler(1);
+  demo.PlayerCommand(3, "n\\Bert2\\t\\1")  // a rename sent as a server command
+      .PlayerCommand(1, "")                    // Dora leaves
+      .PlayerCommand(5, "n\\Emil\\t\\2")   // Emil joins
+      .String("cs 5x \"n\\Bad\"\n")
+      .String("cs 608 \"n\\Beyond\"\n")
+      .Scores("0 0 0");
+  const DemoInfo info = ScanDemoBytes(demo.Bytes());
+  EXPECT_THAT(info.player_strings, ElementsAre("Cleo\\t\\0", "Bert2\\t\\1", "Emil\\t\\2", "Anna\\t\\1"));
+  EXPECT_THAT(info.player_clients, ElementsAre(0, 3, 5, 12));
+}
+
+// The shape of a real 1.17 duel of the OSP mod: clients 0 to 4, three of them
+// spectators, the final score line naming every client, spectators first.
+TEST(ScanDemoBytes, ScoresGoToTheClientOfEachConfigstring) {
+  const DemoInfo info = ScanDemoBytes(DemoBuilder()
+                                          .String(kServerInfo)
+                                          .Player("AA1: Porjector3\\t\\3\\model\\sarge")
+                                          .Player("Blue\\t\\0\\model\\sarge/red")
+                                          .Player("QTV\\t\\3\\model\\orbb")
+                                          .Player("fatal^41^7ty\\t\\0\\model\\sarge/blue")
+                                          .Player("AA1: Projector4\\t\\3\\model\\sarge")
+                                          .Filler()
+                                          .Intermission()
+                                          .Scores("5 0 0 3 7 14 15 0 0 1 2 7 15 0 0 2 2 7 15 0 0 0 7 14 15 0 0 "
+                                                  "4 2 7 15 0 0")
+                                          .Bytes());
+  const Roster roster = BuildRoster(info);
+  std::vector<std::string> rows;
+  for (const RosterRow& row : roster.rows) rows.push_back(row.text);
+  EXPECT_THAT(rows, ElementsAre("fatal^41^7ty ^1(7)", "Blue ^1(2)", "AA1: Porjector3", "QTV", "AA1: Projector4"));
+
+  // A server whose client numbers have gaps.
+  const DemoInfo gaps = ScanDemoBytes(DemoBuilder()
+                                          .Player("Anna\\t\\0", 0)
+                                          .Player("Bert\\t\\0", 1)
+                                          .Player("Cleo\\t\\0", 3)
+                                          .Player("Dora\\t\\0", 12)
+                                          .Scores("4 0 0 12 9 0 0 0 0 3 5 0 0 0 0 1 -2 0 0 0 0 0 7 0 0 0 0")
+                                          .Bytes());
+  std::vector<std::int32_t> scores;
+  for (const PlayerInf& player : BuildRoster(gaps).players) scores.push_back(player.score);
+  EXPECT_THAT(scores, ElementsAre(7, -2, 5, 9));
 }
 
 TEST(ScanDemoBytes, MarkersCutOffByTheEndOfTheDataAreHarmless) {

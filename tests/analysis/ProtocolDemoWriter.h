@@ -1,7 +1,8 @@
 #pragma once
 
-// Writes Huffman-coded demos of exact shapes for the tests: messages coded
-// with the game's fixed code, framed as the game frames them in a demo file.
+// Writes demos of the later protocols in exact shapes for the tests: messages
+// coded with the game's fixed code (or plain, as protocol 48 sends them),
+// framed as the game frames them in a demo file.
 
 #include <cstdint>
 #include <optional>
@@ -11,15 +12,20 @@
 #include <vector>
 
 #include "protocol/HuffmanCode.h"
+#include "protocol/MessageBits.h"
 
 namespace kv::test {
 
 // One server message as the game writes it: bits least significant first,
-// whole bytes coded, the last byte always partly used.
+// whole bytes coded, the last byte always partly used; or, in a plain
+// message, every bit as it stands.
 class MessageWriter {
  public:
+  explicit MessageWriter(protocol::MessageCoding coding = protocol::MessageCoding::kHuffman)
+      : plain_(coding == protocol::MessageCoding::kPlainBytes) {}
+
   MessageWriter& Bits(std::uint32_t value, int count) {
-    const int plain = count & 7;
+    const int plain = plain_ ? count : count & 7;
     for (int i = 0; i < plain; ++i) bits_.push_back((value >> i) & 1);
     for (int shift = plain; shift < count; shift += 8) Symbol(shift < 32 ? (value >> shift) & 0xFF : 0);
     return *this;
@@ -37,9 +43,10 @@ class MessageWriter {
     for (int i = 0; i < length; ++i) bits_.push_back((code >> i) & 1);
     return *this;
   }
-  // The bytes so far, with the game's partly used last byte.
+  // The bytes so far, with the game's partly used last byte (a plain
+  // message ends on a whole byte).
   std::string Bytes() const {
-    std::string bytes(bits_.size() / 8 + 1, '\0');
+    std::string bytes(plain_ ? (bits_.size() + 7) / 8 : bits_.size() / 8 + 1, '\0');
     for (std::size_t i = 0; i < bits_.size(); ++i) {
       if (bits_[i]) bytes[i / 8] = static_cast<char>(bytes[i / 8] | (1 << (i % 8)));
     }
@@ -48,6 +55,7 @@ class MessageWriter {
 
  private:
   std::vector<bool> bits_;
+  bool plain_;
 };
 
 // Server-to-client command bytes.
@@ -57,10 +65,12 @@ inline constexpr int kSvcGameState = 2, kSvcConfigString = 3, kSvcBaseline = 4, 
 // A demo file of messages; ends with the end marker unless told otherwise.
 class ProtocolDemoWriter {
  public:
+  explicit ProtocolDemoWriter(protocol::MessageCoding coding = protocol::MessageCoding::kHuffman) : coding_(coding) {}
+
   // The first message: a game state with these configstrings (index order as
   // given) and one baseline.
   ProtocolDemoWriter& GameState(const std::vector<std::pair<int, std::string>>& config_strings) {
-    MessageWriter message;
+    MessageWriter message(coding_);
     message.Long(0).Byte(kSvcGameState).Long(0);
     for (const auto& [index, text] : config_strings) message.Byte(kSvcConfigString).Short(index).String(text);
     message.Byte(kSvcBaseline).Bits(1, 10).Byte(0);
@@ -69,7 +79,7 @@ class ProtocolDemoWriter {
   // A message of server commands, then a snapshot at `server_time` (none
   // when negative).
   ProtocolDemoWriter& Commands(const std::vector<std::string>& commands, std::int32_t server_time = -1) {
-    MessageWriter message;
+    MessageWriter message(coding_);
     message.Long(0);
     for (const std::string& command : commands) message.Byte(kSvcServerCommand).Long(++command_sequence_).String(command);
     if (server_time >= 0) {
@@ -132,6 +142,7 @@ class ProtocolDemoWriter {
     for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF));
   }
   std::string bytes_;
+  protocol::MessageCoding coding_;
   std::int32_t sequence_ = 0;
   std::int32_t command_sequence_ = 0;
 };

@@ -1,5 +1,6 @@
-// The message reader of the Huffman-coded demos: the game's code, the bit
-// stream's limits, the framing and the walk through one message.
+// The message reader of the later protocols' demos: the game's code, the bit
+// stream's limits in coded and plain messages, the framing and the walk
+// through one message.
 #include <string>
 
 #include <gmock/gmock.h>
@@ -97,6 +98,40 @@ TEST(MessageBits, StringsKeepTheGameLimitsAndTranslations) {
   EXPECT_EQ(text, "next");
 }
 
+TEST(MessageBits, PlainMessagesCarryEveryBitAsItStands) {
+  // A protocol-48 message opens with its reliable acknowledge and a command
+  // byte as plain little-endian bytes.
+  MessageBits opening(std::string_view("\x0d\x00\x00\x00\x02\x7b\x00\x00\x00", 9), MessageCoding::kPlainBytes);
+  EXPECT_EQ(opening.ReadLong(), 13);
+  EXPECT_EQ(opening.ReadByte(), 2);
+  EXPECT_EQ(opening.ReadLong(), 123);
+
+  MessageWriter writer(MessageCoding::kPlainBytes);
+  writer.Long(-123456789).Short(-2).Bits(5, 3).Bits(0x3FF, 10).Byte(200).Bits(0, 3).Long(0x7FFFFFFF);
+  const std::string bytes = writer.Bytes();
+  ASSERT_EQ(bytes.size(), 13u);
+  MessageBits bits(bytes, MessageCoding::kPlainBytes);
+  EXPECT_EQ(bits.ReadLong(), -123456789);
+  EXPECT_EQ(bits.ReadShort(), -2);
+  EXPECT_EQ(bits.ReadBits(3), 5u);
+  EXPECT_EQ(bits.ReadBits(10), 0x3FFu);
+  EXPECT_EQ(bits.ReadByte(), 200);
+  EXPECT_EQ(bits.ReadBits(3), 0u);
+  // A plain message ends on a whole byte: a read may end on its last bit.
+  EXPECT_EQ(bits.ReadLong(), 0x7FFFFFFF);
+  EXPECT_FALSE(bits.PastEnd());
+  EXPECT_EQ(bits.ReadByte(), -1);
+  EXPECT_TRUE(bits.PastEnd());
+  EXPECT_EQ(bits.ReadBits(1), 0u);
+
+  MessageBits text(std::string_view("50% \x80off\0", 10), MessageCoding::kPlainBytes);
+  std::string read;
+  text.ReadString(read, kStringCapacity);
+  EXPECT_EQ(read, "50. .off");
+  MessageBits cut(std::string_view("\x01\x02\x03", 3), MessageCoding::kPlainBytes);
+  EXPECT_EQ(cut.ReadLong(), -1);
+}
+
 // Records what a walk sees.
 class Recorder : public MessageVisitor {
  public:
@@ -117,9 +152,9 @@ class Recorder : public MessageVisitor {
   }
 };
 
-WalkEnd Walk(const std::string& message, Recorder& recorder) {
+WalkEnd Walk(const std::string& message, Recorder& recorder, MessageCoding coding = MessageCoding::kHuffman) {
   std::string text;
-  return WalkServerMessage(message, recorder, text);
+  return WalkServerMessage(message, recorder, text, coding);
 }
 
 TEST(WalkServerMessage, GameStateCommandsAndSnapshotInOrder) {
@@ -140,6 +175,30 @@ TEST(WalkServerMessage, GameStateCommandsAndSnapshotInOrder) {
   Recorder second;
   EXPECT_EQ(Walk(snapshot.Bytes(), second), WalkEnd::kFinished);
   EXPECT_THAT(second.seen, ElementsAre("cmd cs 22 \"1\"", "snapshot 41000"));
+}
+
+TEST(WalkServerMessage, PlainMessagesOfProtocol48) {
+  constexpr MessageCoding kPlain = MessageCoding::kPlainBytes;
+  MessageWriter game_state(kPlain);
+  game_state.Long(13).Byte(test::kSvcGameState).Long(123);
+  game_state.Byte(test::kSvcConfigString).Short(0).String("\\mapname\\ztn3tourney1\\protocol\\48");
+  game_state.Byte(test::kSvcConfigString).Short(544).String("n\\cK-fatal1ty");
+  game_state.Byte(test::kSvcEnd).Long(0).Long(0);
+  game_state.Byte(test::kSvcServerCommand).Long(124).String("print \"hi\"").Byte(test::kSvcEnd);
+  Recorder recorder;
+  EXPECT_EQ(Walk(game_state.Bytes(), recorder, kPlain), WalkEnd::kFinished);
+  EXPECT_THAT(recorder.seen, ElementsAre("gamestate", "cs 0 \\mapname\\ztn3tourney1\\protocol\\48",
+                                         "cs 544 n\\cK-fatal1ty", "cmd print \"hi\""));
+
+  MessageWriter snapshot(kPlain);
+  snapshot.Long(13).Byte(test::kSvcSnapshot).Long(37291550).Byte(0).Byte(0);
+  Recorder second;
+  EXPECT_EQ(Walk(snapshot.Bytes(), second, kPlain), WalkEnd::kFinished);
+  EXPECT_THAT(second.seen, ElementsAre("snapshot 37291550"));
+  // Read as coded, the same bytes give no game state.
+  Recorder coded;
+  Walk(game_state.Bytes(), coded);
+  EXPECT_TRUE(coded.seen.empty() || coded.seen.front() != "gamestate");
 }
 
 TEST(WalkServerMessage, RefusesWhatTheGameRefuses) {
@@ -242,6 +301,13 @@ TEST(MapNameInHead, ReadsTheServerInfoOfTheFirstMessage) {
       {"empty file", ""},
   };
   for (const auto& c : none) EXPECT_EQ(MapNameInHead(c.demo), "-1") << c.what;
+
+  // Protocol 48's plain messages.
+  const std::string plain = test::ProtocolDemoWriter(MessageCoding::kPlainBytes)
+                                .GameState({{0, "\\Score_Time\\Waiting\\mapname\\ztn3tourney1\\protocol\\48"}})
+                                .Bytes();
+  EXPECT_EQ(MapNameInHead(plain, MessageCoding::kPlainBytes), "ztn3tourney1");
+  EXPECT_EQ(MapNameInHead(plain.substr(0, 30), MessageCoding::kPlainBytes), std::nullopt);
   EXPECT_EQ(InfoKeyValue("\\a\\mapname\\b\\c", "mapname"), std::nullopt);
   EXPECT_EQ(InfoKeyValue("\\a\\\\mapname\\", "mapname"), "");
 }

@@ -1,5 +1,5 @@
-// The full scan and the roster of Huffman-coded demos: real demos recorded by
-// the game, and written demos of exact shapes.
+// The full scan and the roster of the later protocols' demos: real demos
+// recorded by the game, and written demos of exact shapes.
 #include <string>
 
 #include <gmock/gmock.h>
@@ -231,6 +231,46 @@ TEST(ScanProtocolDemo, BadInputEndsTheWalkWithWhatWasRead) {
   EXPECT_EQ(empty.server_info, "\\");
   EXPECT_EQ(empty.length_ms, std::nullopt);
   EXPECT_EQ(RecordedLengthText(empty), "N/A");
+}
+
+// A 1.27 duel of the OSP mod as protocol 48 records it, in plain messages: a
+// spectator comes and goes, the intermission begins and the final scores
+// follow, 15 minutes and 17 seconds after the first snapshot.
+std::string OspDuelOfProtocol48() {
+  ProtocolDemoWriter demo(protocol::MessageCoding::kPlainBytes);
+  demo.GameState({{0, "\\Score_Time\\Waiting for Players\\gameversion\\OSP v0.99t\\gamename\\osp"
+                      "\\mapname\\ztn3tourney1\\protocol\\48\\g_gametype\\1"},
+                  {2, "music\\fla22k_03.wav"},
+                  {3, "Blood Run Tourney by ztn"},
+                  {22, "0"},
+                  {544, "n\\^0cK^3-^7fatal^01^7ty\\t\\0\\model\\sarge/blue"},
+                  {545, "n\\^2c58^3|^2PELE ^3[^2PK^3]^7\\t\\0\\model\\doom/blue"}});
+  demo.Snapshot(37291550);
+  demo.Commands({"cs 546 \"n\\CPL Spec\\t\\3\\model\\ranger/default\""}, 37300000);
+  demo.Commands({"cs 546 \"\"", Scores({{0, 6}, {1, 2}})}, 37700000);
+  demo.Commands({"cs 22 \"1\""}, 38200000);
+  demo.Commands({Scores({{0, 14}, {1, 3}})}, 38208550);
+  return demo.Bytes();
+}
+
+TEST(ScanProtocolDemo, Protocol48SendsItsMessagesPlain) {
+  test::ScratchFolder dir;
+  const DemoInfo info = ScanDemo(dir.Write("osp_duel.dm_48", OspDuelOfProtocol48()));
+  EXPECT_EQ(info.protocol, 48);
+  EXPECT_EQ(ServerInfoValue(info, "mapname"), "ztn3tourney1");
+  EXPECT_EQ(ServerInfoValue(info, "g_gametype"), "1");
+  EXPECT_EQ(info.music, "music\\fla22k_03.wav");
+  EXPECT_EQ(info.real_map_name, "Blood Run Tourney by ztn");
+  EXPECT_THAT(info.player_clients, ElementsAre(0, 1));
+  EXPECT_EQ(info.length_ms, 917000);
+  EXPECT_EQ(RecordedLengthText(info), "00:15:17");
+  EXPECT_THAT(RowTexts(BuildRoster(info)),
+              ElementsAre("^0cK^3-^7fatal^01^7ty ^1(14)", "^2c58^3|^2PELE ^3[^2PK^3]^7 ^1(3)"));
+
+  // Read as coded messages, the same bytes give nothing of this.
+  const DemoInfo coded = ScanProtocolDemoBytes(OspDuelOfProtocol48(), 68);
+  EXPECT_THAT(coded.player_strings, IsEmpty());
+  EXPECT_EQ(coded.length_ms, std::nullopt);
 }
 
 TEST(ScanDemo, TheExtensionChoosesTheFormat) {

@@ -36,7 +36,7 @@ TEST(DemoListing, EstimateAndClockFromFileSize) {
   EXPECT_EQ(EstimateSeconds(88561487), 65536u);
 }
 
-TEST(DemoListing, MapNameFromTheFirst200Bytes) {
+TEST(DemoListing, MapNameFromTheHeader) {
   struct Case {
     std::string header;
     const char* map;
@@ -52,8 +52,11 @@ TEST(DemoListing, MapNameFromTheFirst200Bytes) {
       {"mapnames\\x\\mapname\\Q3DM2\\", "q3dm2"},       // the first real key counts
       {std::string(193, 'x') + "mapname", "-1"},          // key without its backslash
       {"", "-1"},
-      {std::string(195, 'x') + "mapname\\q3dm1\\", "-1"},  // key beyond the 200 bytes
-      {pad190 + "mapname\\abcdefgh\\", "ab"},             // value cut at byte 200
+      {std::string(195, 'x') + "mapname\\q3dm1\\", "q3dm1"},  // key beyond the first 200 bytes
+      {pad190 + "mapname\\abcdefgh\\", "abcdefgh"},          // value across byte 200
+      {pad190 + "mapname\\abcdefgh", "abcdefgh"},            // value to the end of the file
+      {std::string(65526, 'x') + "mapname\\q3dm1\\", "q3"},  // cut at 64 KiB
+      {std::string(65536, 'x') + "mapname\\q3dm1\\", "-1"},
   };
   ScratchFolder dir;
   for (const auto& c : cases) {
@@ -61,6 +64,38 @@ TEST(DemoListing, MapNameFromTheFirst200Bytes) {
   }
   EXPECT_EQ(ReadMapName(dir / "missing.dm3"), "-1");
   EXPECT_EQ(ReadMapName(dir.path()), "-1");
+}
+
+// A ".dm3" demo's first message: its header (sequence, length), the game
+// state command, its sequence, then the server info as configstring 0.
+std::string Dm3Opening(const std::string& server_info, std::size_t message_length) {
+  std::string body = std::string("\x02\x9e\x00\x00\x00\x03\x00\x00", 8) + server_info + '\0';
+  body.resize(std::max(body.size(), message_length), '\xEE');
+  const auto length = static_cast<std::uint32_t>(message_length);
+  std::string header("\x2e\x0b\x00\x00", 4);
+  for (int i = 0; i < 4; ++i) header.push_back(static_cast<char>(length >> (8 * i)));
+  return header + body;
+}
+
+TEST(DemoListing, MapNameReadOnToTheEndOfTheFirstMessage) {
+  // The server info of a real 1.17 demo: its map name sits at bytes 196 to 200.
+  const std::string server_info = "\\g_needpass\\0\\Score_Time\\Waiting for Players\\Players_Active\\2 4\\gamemode"
+                                  "\\1V1 DM\\gameversion\\OSP Tourney DM/CA/CTF v(0.99)\\gamename\\osp\\bot_minplayers"
+                                  "\\0\\sv_privateClients\\0\\mapname\\Q3DM6\\protocol\\45";
+  ScratchFolder dir;
+  const std::string real = Dm3Opening(server_info, 2361);
+  ASSERT_EQ(real.find("Q3DM6"), 196u);
+  EXPECT_EQ(ReadMapName(dir.Write("osp.dm3", real + std::string(5000, '\x01'))), "q3dm6");
+
+  // The search ends with the first message: a map name after it is not the
+  // server info's.
+  const std::string padded = "\\sv_hostname\\" + std::string(300, 'h');
+  EXPECT_EQ(ReadMapName(dir.Write("a.dm3", Dm3Opening(padded, 400) + "\\mapname\\q3dm1\\")), "-1");
+  const std::string later_map = padded + "\\mapname\\q3dm7";
+  EXPECT_EQ(ReadMapName(dir.Write("b.dm3", Dm3Opening(later_map, 400))), "q3dm7");
+  EXPECT_EQ(ReadMapName(dir.Write("c.dm3", Dm3Opening(later_map, 8 + later_map.size() - 3))), "q3");
+  // A first message shorter than the first read leaves the first read whole.
+  EXPECT_EQ(ReadMapName(dir.Write("d.dm3", Dm3Opening("\\x", 20) + "\\mapname\\q3dm2\\")), "q3dm2");
 }
 
 TEST(DemoListing, DemoPathAndStatusTexts) {

@@ -29,6 +29,10 @@ TEST(ProtocolListing, LaterDemosKeepTheirExtensionBesideDm3Demos) {
   dir.Write("duel.dm3", "\\mapname\\q3dm17\\");
   dir.Write("Upper.DM_71", DemoOfMap("\\sv_hostname\\x\\mapname\\ps37ctf"));
   dir.Write("old.dm_48", "not a demo");
+  dir.Write("osp.dm_48", test::ProtocolDemoWriter(protocol::MessageCoding::kPlainBytes)
+                             .GameState({{0, "\\gamename\\osp\\mapname\\ztn3tourney1\\protocol\\48"}})
+                             .Snapshot(0)
+                             .Bytes());
   dir.Write("x.dm_68.dm3", "\\mapname\\q3dm1\\");  // would share the name x.dm_68: left out
   dir.Write("notes.dm_69", DemoOfMap("\\mapname\\a"));
   // A server info longer than the first read: the listing reads on.
@@ -42,8 +46,8 @@ TEST(ProtocolListing, LaterDemosKeepTheirExtensionBesideDm3Demos) {
     maps.push_back(entry.map_name);
   }
   EXPECT_EQ(names, (std::vector<std::string>{"Upper.DM_71", "duel", "duel.dm_68", "folder.dm_66", "long.dm_67",
-                                             "old.dm_48"}));
-  EXPECT_EQ(maps, (std::vector<std::string>{"ps37ctf", "q3dm17", "oa_dm1", "-1", "q3dm6", "-1"}));
+                                             "old.dm_48", "osp.dm_48"}));
+  EXPECT_EQ(maps, (std::vector<std::string>{"ps37ctf", "q3dm17", "oa_dm1", "-1", "q3dm6", "-1", "ztn3tourney1"}));
 
   EXPECT_EQ(ReadMapName(dir / "long.dm_67"), "q3dm6");
   EXPECT_EQ(ReadMapName(dir / "duel.dm3"), "q3dm17");
@@ -58,6 +62,7 @@ TEST(ProtocolListing, LengthEstimateByTheProtocolsRate) {
   }
   EXPECT_EQ(FormatClock(EstimateProtocolSeconds(1000000, 68)), "00:21:59");
   EXPECT_EQ(FormatClock(EstimateProtocolSeconds(1000000, 71)), "00:20:23");
+  EXPECT_EQ(FormatClock(EstimateProtocolSeconds(1000000, 48)), "00:11:27");  // plain messages: more bytes
   EXPECT_EQ(EstimateProtocolSeconds(379, 68), 0u);  // 0.4999 s
   EXPECT_EQ(EstimateProtocolSeconds(380, 68), 1u);  // 0.5012 s
   EXPECT_EQ(EstimateProtocolSeconds(100000, 3), 0u);

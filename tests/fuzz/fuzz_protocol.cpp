@@ -1,6 +1,7 @@
-// Runs the Huffman-coded demo reader, its full scan, the roster and the
-// listing's map-name read on arbitrary bytes: every input must give a result
-// without a crash, in time and memory bounded by the input's size.
+// Runs the later protocols' demo reader (coded messages, and protocol 48's
+// plain ones), its full scan, the roster and the listing's map-name read on
+// arbitrary bytes: every input must give a result without a crash, in time
+// and memory bounded by the input's size.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include "analysis/ProtocolScan.h"
 #include "analysis/Roster.h"
+#include "protocol/DemoProtocol.h"
 #include "protocol/FirstMessage.h"
 #include "protocol/MessageBits.h"
 
@@ -18,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The first byte picks the protocol, so every layout and index table is reached.
   static constexpr int kProtocols[] = {48, 66, 67, 68, 71};
   const int protocol = kProtocols[data[0] % 5];
+  const kv::protocol::MessageCoding coding = kv::protocol::FactsOf(protocol)->coding;
 
   const kv::DemoInfo info = kv::ScanProtocolDemoBytes(bytes, protocol);
   if (info.player_strings.size() != info.player_clients.size()) std::abort();
@@ -29,11 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (roster.rows.size() != roster.players.size()) std::abort();
   for (std::size_t i = 0; i < info.player_strings.size(); ++i) kv::PlayerScore(info, i);
 
-  const std::optional<std::string> map = kv::protocol::MapNameInHead(bytes);
+  const std::optional<std::string> map = kv::protocol::MapNameInHead(bytes, coding);
   if (map && map->size() >= kv::protocol::kBigStringCapacity) std::abort();
 
   // The bytes as one message: every read stays inside them.
-  kv::protocol::MessageBits bits(bytes);
+  kv::protocol::MessageBits bits(bytes, coding);
   std::string text;
   for (int i = 0; i < 64 && !bits.PastEnd(); ++i) {
     bits.ReadBits(1 + i % 32);
