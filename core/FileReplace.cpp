@@ -55,7 +55,9 @@ void ReplaceFileWhole(const std::string& path, std::string_view bytes) {
   if (old_file && IsReadOnly(path, old_status)) ThrowCannotWrite(path, EACCES);
   const mode_t mode = old_file ? (old_status.st_mode & 07777) : ModeForNewFile();
 
-  std::string temp = folder + "." + base + ".XXXXXX";
+  // A short name of its own: one built from the target's name would pass the
+  // file system's limit on names for targets near that limit.
+  std::string temp = folder + ".kv-replace.XXXXXX";
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) ThrowCannotWrite(path, errno);
 

@@ -8,7 +8,8 @@
 
 namespace kv {
 
-// Writes bytes to a temporary file in the folder of path and renames it over
+// Writes bytes to a temporary file in the folder of path (a short hidden name
+// of its own, so any name the folder takes can be written) and renames it over
 // path, so readers see the old file or the new one, never a mix. A symbolic
 // link at path is replaced itself: the file it points to is never written. A
 // replaced file keeps its permissions; a new one, or one put in a link's place,
