@@ -40,9 +40,12 @@ std::string LineEndsToCrLf(std::string_view text) {
 }
 
 std::optional<std::string> ReadDescription(const std::string& path) {
-  std::optional<std::string> bytes = ReadFileWhole(path);
+  std::optional<std::string> bytes = ReadFileWhole(path, kMaxDescriptionBytes);
   if (!bytes) {
     if (errno == ENOENT) return std::nullopt;  // no description written yet
+    if (errno == EFBIG)
+      throw std::runtime_error("Cannot read file " + path + " (it is larger than " +
+                               ByteCapText(kMaxDescriptionBytes) + ", the most a description may hold)");
     throw std::runtime_error("Cannot read file " + path + " (" + std::strerror(errno) + ")");
   }
   return LineEndsToLf(*bytes);

@@ -150,7 +150,7 @@ void WritePlayList(const std::string& path, const std::vector<DemoEntry>& play_l
 
 bool ReadPlayList(const std::string& path, std::vector<DemoEntry>& demo_list,
                   std::vector<DemoEntry>& play_list) {
-  const std::optional<std::string> contents = ReadFileWhole(path);
+  const std::optional<std::string> contents = ReadFileWhole(path, kMaxPlayListBytes);
   if (!contents) return false;
   const std::vector<std::string_view> lines = SplitLines(*contents);
   if (lines.size() < 3) return true;

@@ -4,6 +4,7 @@
 // console variables (d1, d2, ...), and the reader that recovers the demo names
 // from such a file.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,13 +38,18 @@ std::optional<std::string> UnplayableDemoMessage(const std::vector<DemoEntry>& p
 void WritePlayList(const std::string& path, const std::vector<DemoEntry>& play_list,
                    const Settings& settings);
 
+// The most a play-list file may hold for reading: 64 times the engine's whole
+// command buffer (128 KiB), which no list the game can play comes near.
+inline constexpr std::size_t kMaxPlayListBytes = std::size_t{8} << 20;
+
 // Moves the demos named in the file at path from demo_list to the end of
 // play_list, in file order: the first demo-list entry of each name moves, names
 // not in demo_list are passed over. A name without a later format's extension
 // that matches no entry names the entry the game would play for it: the name
 // with the first of kBareNameExtensions that the list holds. The first and
 // last lines are never read.
-// False when the file cannot be read; the lists are then unchanged.
+// False when the file cannot be read, or holds more than kMaxPlayListBytes
+// (errno is EFBIG then); the lists are then unchanged.
 bool ReadPlayList(const std::string& path, std::vector<DemoEntry>& demo_list,
                   std::vector<DemoEntry>& play_list);
 

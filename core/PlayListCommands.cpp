@@ -2,10 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 
 #include "core/CommandWords.h"
+#include "core/FileRead.h"
 #include "core/GameInstall.h"
 #include "core/LaunchFile.h"
 #include "core/PlayList.h"
@@ -127,8 +129,16 @@ void PlayListCommands::LoadPlayList(const RelistAndRead& relist) {
   const std::optional<std::string> chosen = dialogs_.Ask(ConfigFileRequest(settings_, false));
   if (!chosen) return;
   bool readable = true;
-  relist([&] { readable = ReadPlayList(*chosen, demo_list_, play_list_); });
-  if (!readable) boxes_.Show(MessageKind::Error, "Cannot open file " + *chosen);
+  bool too_large = false;
+  relist([&] {
+    readable = ReadPlayList(*chosen, demo_list_, play_list_);
+    too_large = !readable && errno == EFBIG;
+  });
+  if (too_large)
+    boxes_.Show(MessageKind::Error, "The file " + *chosen + " is larger than " + ByteCapText(kMaxPlayListBytes) +
+                                        ", far more than any play list; it was not read.");
+  else if (!readable)
+    boxes_.Show(MessageKind::Error, "Cannot open file " + *chosen);
 }
 
 }  // namespace kv

@@ -89,7 +89,7 @@ std::optional<std::size_t> KeyLine(const std::vector<std::string>& lines, std::s
 }  // namespace
 
 ProfileFile ProfileFile::Load(const std::string& path) {
-  const auto text = ReadFileWhole(path);
+  const auto text = ReadFileWhole(path, kMaxProfileBytes);
   return text ? Parse(*text) : ProfileFile();
 }
 

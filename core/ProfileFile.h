@@ -16,14 +16,17 @@
 namespace kv {
 
 inline constexpr std::size_t kMaxProfileValueLength = 2047;
+// A settings file holds a few hundred bytes; one beyond this is not read.
+inline constexpr std::size_t kMaxProfileBytes = std::size_t{1} << 20;
 
 class ProfileFile {
  public:
   // An empty profile; Save creates the file.
   ProfileFile() = default;
 
-  // Reads the file at path. A missing or unreadable file gives an empty
-  // profile, so every lookup falls back to its default.
+  // Reads the file at path. A missing or unreadable file, or one larger than
+  // kMaxProfileBytes, gives an empty profile, so every lookup falls back to
+  // its default.
   static ProfileFile Load(const std::string& path);
 
   // The profile held in text, the contents of a settings file.

@@ -120,9 +120,8 @@ std::string RunsText(const std::vector<TimedemoRun>& runs) {
 }
 
 std::string RunsFileText(const std::string& path) {
-  const std::optional<std::string> contents = ReadFileWhole(path);
-  if (contents && contents->size() > kMaxTimedemoRunsFileSize) errno = EFBIG;
-  else if (contents) return *contents;
+  const std::optional<std::string> contents = ReadFileWhole(path, kMaxTimedemoRunsFileSize);
+  if (contents) return *contents;
   if (errno == ENOENT) return {};
   if (errno == EFBIG) throw std::runtime_error("\"" + path + "\" is too large for a file of timedemo runs.");
   throw std::runtime_error("Cannot read \"" + path + "\".");

@@ -314,6 +314,25 @@ TEST_F(PlayListCommandsTest, LoadOfAnUnreadableFileShowsAnErrorOnceTheListsAreRe
   EXPECT_TRUE(play_list.empty());
 }
 
+// A link to an endless device is read no further than the cap, and the
+// message says why the file was not taken.
+TEST_F(PlayListCommandsTest, LoadOfAFileFarLargerThanAnyPlayListSaysSo) {
+  std::filesystem::create_symlink("/dev/zero", Base("endless.cfg"));
+  dialogs.choices = {Base("endless.cfg")};
+  const std::vector<DemoEntry> relisted = {{"a", "q3dm1", "00:00:10"}};
+  commands.LoadPlayList([&](const auto& read) {
+    play_list.clear();
+    demo_list = relisted;
+    read();
+  });
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].first, MessageKind::Error);
+  EXPECT_EQ(boxes.shown[0].second, "The file " + Base("endless.cfg") +
+                                       " is larger than 8 MiB, far more than any play list; it was not read.");
+  EXPECT_EQ(demo_list, relisted);
+  EXPECT_TRUE(play_list.empty());
+}
+
 TEST_F(PlayListCommandsTest, CancellingTheLoadDialogChangesNothing) {
   bool refreshed = false;
   commands.LoadPlayList([&](const auto&) { refreshed = true; });
