@@ -31,8 +31,8 @@ struct DemoInfo {
   // begins with the player's name followed by backslash-separated key and
   // value pairs.
   std::vector<std::string> player_strings;
-  // Field lists of the score strings collected, in file order; the last one is
-  // the final score line.
+  // The field list of the final score string: the only one kept, since
+  // nothing reads the earlier ones and a long demo holds thousands.
   std::vector<std::string> score_lines;
 
   // The protocol of a later format's demo (48, 66, 67, 68 or 71); 0 for the

@@ -94,34 +94,6 @@ std::string_view TextFrom(std::string_view s, std::size_t start) {
   return s.substr(std::min(start, s.size()));
 }
 
-// Texts kept while the walk runs, each followed by a NUL in one block (a
-// string of the file holds no NUL), made into strings once at the end. A
-// vector of strings grown one text at a time costs many times the bytes of
-// short texts; this way a scan keeps under four bytes per byte of the file.
-class TextList {
- public:
-  void Add(std::string_view text) {
-    bytes_.append(text).push_back('\0');
-    ++count_;
-  }
-  std::vector<std::string> Take() {
-    bytes_.shrink_to_fit();
-    std::vector<std::string> texts;
-    texts.reserve(count_);
-    for (std::size_t pos = 0; pos < bytes_.size();) {
-      const std::size_t length = std::strlen(bytes_.data() + pos);
-      texts.emplace_back(bytes_.data() + pos, length);
-      pos += length + 1;
-    }
-    bytes_ = std::string();
-    return texts;
-  }
-
- private:
-  std::string bytes_;
-  std::size_t count_ = 0;
-};
-
 // The walk over a demo's NUL-terminated strings, given one string at a time in
 // file order, so a file can be read in pieces. A marker's value is the string
 // after it, so the walk remembers which value it waits for.
@@ -157,7 +129,7 @@ class DemoWalk {
       info.player_strings.push_back(*std::move(players_[slot]));
       info.player_clients.push_back(static_cast<int>(slot));
     }
-    info.score_lines = score_lines_.Take();
+    if (score_line_) info.score_lines.push_back(*std::move(score_line_));
     return info;
   }
 
@@ -200,7 +172,7 @@ class DemoWalk {
         // After the intermission marker the next string that opens with
         // "scores", whatever its length, is the final score line.
         if (s.starts_with(kScoresWord)) {
-          score_lines_.Add(TextFrom(s, kScoreLineStart));
+          score_line_ = TextFrom(s, kScoreLineStart);
           step_ = Step::kDone;
         }
         return;
@@ -239,7 +211,7 @@ class DemoWalk {
     } else if (const std::optional<std::size_t> slot = PlayerRecordSlot(s)) {
       players_[*slot] = TextFrom(s, kPlayerTextStart);
     } else if (s.starts_with(kScoresWord)) {
-      score_lines_.Add(TextFrom(s, kScoreLineStart));
+      score_line_ = TextFrom(s, kScoreLineStart);
     }
   }
 
@@ -253,7 +225,9 @@ class DemoWalk {
   std::string real_map_name_;
   // The latest configstring of each client slot, without its "n\".
   std::array<std::optional<std::string>, protocol::kMaxClients> players_;
-  TextList score_lines_;
+  // The last score line so far: each one replaces the one before, so memory
+  // stays flat however many a demo holds.
+  std::optional<std::string> score_line_;
 };
 
 }  // namespace

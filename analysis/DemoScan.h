@@ -23,7 +23,8 @@ inline constexpr std::uint64_t kMaxDemoBytes = std::uint64_t{256} << 20;
 DemoInfo ScanDemo(const std::string& path);
 
 // The walk over a demo's bytes as NUL-terminated strings: fills `server_info`,
-// `music`, `real_map_name`, `player_strings` and `score_lines`. Leaves the
+// `music`, `real_map_name`, `player_strings`, `player_clients` and
+// `score_lines` (the final score line alone). Leaves the
 // file texts empty and `readable` set, since the bytes are at hand.
 DemoInfo ScanDemoBytes(std::string_view bytes);
 

@@ -119,14 +119,15 @@ void BM_ScanAgainstChunkedReadFloor(benchmark::State& state) {
 BENCHMARK(BM_ScanAgainstChunkedReadFloor)->Arg(50)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanAgainstChunkedReadFloor)->Arg(200)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// 200 MB of the shortest player records the scan keeps (eleven bytes and a
-// NUL each), all of client 0, as a game state sent over and over gives them,
-// scanned in a child process whose peak resident size is reported.
+// 200 MB of the shortest player records and score strings the scan takes
+// (eleven bytes and a NUL each), the records all of client 0, as a game state
+// sent over and over gives them, scanned in a child process whose peak
+// resident size is reported.
 void BM_ScanMemoryOfPlayerRecords(benchmark::State& state) {
   const TempFile file("demo-scan-players");
   constexpr std::size_t kSize = 200 * kMiB;
   {
-    const std::string record = std::string("\x03\x20\x02n\\abcdef", 11) + '\0';
+    const std::string record = std::string("\x03\x20\x02n\\abcdef", 11) + '\0' + "scores 1 0 " + '\0';
     std::string piece;
     while (piece.size() + record.size() <= kMiB) piece += record;
     std::ofstream out(file.Path(), std::ios::binary);

@@ -46,14 +46,15 @@ TEST(ScanDemoBytes, CollectsEveryKindOfString) {
   EXPECT_THAT(info.score_lines, ElementsAre("2 0 0 0 5 1 2 3 4"));
 }
 
-TEST(ScanDemoBytes, WithoutIntermissionEveryLongScoreStringIsCollected) {
+TEST(ScanDemoBytes, WithoutIntermissionTheLastLongScoreStringIsFinal) {
   const DemoInfo info = ScanDemoBytes(DemoBuilder()
                                           .Scores("1 0 0 0 3")
                                           .String("scores 1")  // ten bytes: too short
                                           .Filler()
                                           .Scores("1 0 0 0 9")
+                                          .String("scores 1")
                                           .Bytes());
-  EXPECT_THAT(info.score_lines, ElementsAre("1 0 0 0 3", "1 0 0 0 9"));
+  EXPECT_THAT(info.score_lines, ElementsAre("1 0 0 0 9"));
 }
 
 TEST(ScanDemoBytes, IntermissionTakesTheNextScoreStringAndStops) {
@@ -67,7 +68,7 @@ TEST(ScanDemoBytes, IntermissionTakesTheNextScoreStringAndStops) {
                                           .Scores("1 0 0 0 99")
                                           .Music("music/late.wav")
                                           .Bytes());
-  EXPECT_THAT(info.score_lines, ElementsAre("1 0 0 0 3", ""));
+  EXPECT_THAT(info.score_lines, ElementsAre(""));
   EXPECT_THAT(info.player_strings, IsEmpty());
   EXPECT_THAT(info.music, IsEmpty());
 }
@@ -83,7 +84,7 @@ TEST(ScanDemoBytes, NearIntermissionMarkersArePassedOver) {
   for (const std::string_view near : {"cs 14 \"1\"", "cs 14 \"1\"\nx", "cs 14 \"1\" \n"}) {
     const DemoInfo info = ScanDemoBytes(
         DemoBuilder().String(near).Scores("1 0 0 0 3").Scores("1 0 0 0 4").Bytes());
-    EXPECT_THAT(info.score_lines, ElementsAre("1 0 0 0 3", "1 0 0 0 4")) << near;
+    EXPECT_THAT(info.score_lines, ElementsAre("1 0 0 0 4")) << near;
   }
 }
 

@@ -76,7 +76,7 @@ TEST_F(ScanDemoFile, FullMatchDemo) {
   EXPECT_EQ(info.music, "music/sonic1.wav music/sonic2.wav");
   EXPECT_EQ(info.real_map_name, "The Longest Yard");
   EXPECT_EQ(info.player_strings.size(), 4u);
-  ASSERT_EQ(info.score_lines.size(), 2u);
+  ASSERT_EQ(info.score_lines.size(), 1u);
   EXPECT_EQ(info.score_lines.back(),
             "3 0 0 1 12 50 100 0 0 0 8 60 120 0 0 2 -5 40 90 0 0");
 
@@ -89,8 +89,7 @@ TEST_F(ScanDemoFile, FullMatchDemo) {
 TEST_F(ScanDemoFile, StoppedDemoUsesItsLastScoreString) {
   const DemoInfo info = ScanDemo(kDataDir + "/stopped_early.dm3");
   ASSERT_TRUE(info.readable);
-  EXPECT_THAT(info.score_lines, ElementsAre("2 1 0 0 4 0 0 0 0 1 6 0 0 0 0",
-                                            "2 3 5 0 7 0 0 0 0 1 9 0 0 0 0"));
+  EXPECT_THAT(info.score_lines, ElementsAre("2 3 5 0 7 0 0 0 0 1 9 0 0 0 0"));
   const Roster roster = BuildRoster(info);
   EXPECT_EQ(roster.players[0].score, 7);
   EXPECT_EQ(roster.players[1].score, 9);
@@ -158,7 +157,7 @@ TEST_F(ScanDemoFile, StringsAcrossTheEndOfAPieceAreWalkedWhole) {
     ::ftruncate(fd, off_t(bytes.size()));
     ::close(fd);
     const DemoInfo whole = ScanDemoBytes(bytes);
-    ASSERT_THAT(whole.score_lines, ElementsAre("1 0 0 0 3", "1 0 0 0 9"));
+    ASSERT_THAT(whole.score_lines, ElementsAre("1 0 0 0 9"));
     DemoInfo info = ScanDemo(path);
     info.size_text.clear();
     info.recorded_text.clear();
