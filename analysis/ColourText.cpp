@@ -1,9 +1,19 @@
 #include "analysis/ColourText.h"
 
+#include <cwchar>
+
 namespace kv {
 namespace {
 
 constexpr Rgb kWhite{255, 255, 255};
+
+// The bytes of the character at `at` in the user's locale encoding: more than
+// one for a multibyte character of a UTF-8 locale, which is drawn whole.
+std::size_t CharacterBytes(std::string_view text, std::size_t at) {
+  std::mbstate_t state{};
+  const std::size_t length = std::mbrlen(text.data() + at, text.size() - at, &state);
+  return length == 0 || length > text.size() - at ? 1 : length;
+}
 
 }  // namespace
 
@@ -42,10 +52,10 @@ void DrawColourCodedText(TextSurface& surface, const TextRect& rect, std::string
       j += 2;
     }
     if (x >= rect.right) return;
-    const std::string_view character = text.substr(j, 1);
+    const std::string_view character = text.substr(j, CharacterBytes(text, j));
     surface.DrawText(x, rect.top, character, colour);
     x += surface.TextWidth(character);
-    ++j;
+    j += character.size();
   }
 }
 

@@ -39,7 +39,8 @@ Rgb CaretCodeColour(char code);
 // Draws a display text with the game's caret colour codes: "^" and a code
 // character set the colour of the characters after them and are not drawn.
 // A final code is dropped; a text without codes is drawn whole in white.
-// Characters are placed from rect.left + margin at rect.top, each right after
+// Characters (several bytes each for a multibyte character of the user's
+// locale) are placed from rect.left + margin at rect.top, each right after
 // the one before (the widths of the drawn characters added up); drawing stops
 // at the rectangle's right edge, past which nothing would show.
 void DrawColourCodedText(TextSurface& surface, const TextRect& rect, std::string_view text,

@@ -35,7 +35,8 @@ struct DemoInfo {
   // nothing reads the earlier ones and a long demo holds thousands.
   std::vector<std::string> score_lines;
 
-  // The protocol of a later format's demo (48, 66, 67, 68 or 71); 0 for the
+  // The protocol of a later format's demo (48, 66, 67, 68 or 71; Quake Live's
+  // 73, 90 or 91); 0 for the
   // plain-byte format of the first releases (".dm3").
   int protocol = 0;
   // The client number of each player string, same order: the slot of the

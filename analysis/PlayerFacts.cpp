@@ -1,5 +1,8 @@
 #include "analysis/PlayerFacts.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace kv {
 
 std::string PlayerClassText(std::int32_t skill) {
@@ -23,7 +26,10 @@ TeamText PlayerTeamText(const PlayerInf& player, std::string_view game_type_text
   constexpr Rgb kRed{255, 0, 0};
   constexpr Rgb kBlue{0, 0, 255};
   constexpr Rgb kYellow{255, 255, 0};
-  if (game_type_text == "Team Deathmatch" || game_type_text == "Capture the Flag") {
+  static constexpr std::string_view kTeamGames[] = {
+      "Team Deathmatch", "Capture the Flag", "Clan Arena", "One Flag CTF", "Overload",
+      "Harvester",       "Freeze Tag",       "Domination", "Attack & Defend", "Red Rover"};
+  if (std::find(std::begin(kTeamGames), std::end(kTeamGames), game_type_text) != std::end(kTeamGames)) {
     if (player.team == 1) return {"RED", kRed};
     if (player.team == 2) return {"BLUE", kBlue};
     return {"N/A", kYellow};

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/DemoInfo.h"
+
 namespace kv {
 
 // The music member to play from the map music string: every "/" turned into
@@ -17,7 +19,18 @@ std::string MusicLabelText(std::string_view member_name);
 
 // The game type of "g_gametype" read as a decimal integer: 0 "Free for All", 1 "Tournament",
 // 2 "Singleplayer", 3 "Team Deathmatch", 4 "Capture the Flag"; any other value
-// (a missing "-1" too) as it stands.
-std::string GameTypeText(std::string_view value);
+// (a missing "-1" too) as it stands. Quake Live numbers its game types its
+// own way and names them as it does: 0 "Free for All", 1 "Duel", 2 "Race",
+// 3 "Team Deathmatch", 4 "Clan Arena", 5 "Capture the Flag", 6 "One Flag
+// CTF", 7 "Overload", 8 "Harvester", 9 "Freeze Tag", 10 "Domination",
+// 11 "Attack & Defend", 12 "Red Rover".
+std::string GameTypeText(std::string_view value, bool quake_live = false);
+
+// Whether the demo was recorded by Quake Live.
+bool IsQuakeLiveDemo(const DemoInfo& info);
+
+// The game the demo belongs to: "Quake Live" for a Quake Live demo, whose
+// server info names only its base folder; else the value of "gamename".
+std::string GameNameText(const DemoInfo& info);
 
 }  // namespace kv

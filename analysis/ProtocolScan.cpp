@@ -6,6 +6,7 @@
 
 #include "analysis/ScoreTracker.h"
 #include "analysis/ServerCommandText.h"
+#include "analysis/Utf8Text.h"
 #include "protocol/DemoMessages.h"
 #include "protocol/DemoProtocol.h"
 #include "protocol/MessageBits.h"
@@ -99,6 +100,10 @@ class ScanVisitor : public protocol::MessageVisitor {
       info.player_strings.push_back(slot.starts_with(kPlayerPrefix) ? slot.substr(kPlayerPrefix.size()) : slot);
       info.player_clients.push_back(client);
     }
+    if (facts_.utf8_strings) {
+      for (std::string* text : {&info.server_info, &info.music, &info.real_map_name}) *text = Utf8ToLocal(*text);
+      for (std::string& text : info.player_strings) text = Utf8ToLocal(text);
+    }
     if (scores_.FinalLine()) info.score_lines.push_back(*scores_.FinalLine());
     info.client_scores = scores_.FinalScores(info);
     CloseTimeSpan();
@@ -150,10 +155,11 @@ DemoInfo ScanProtocolDemoBytes(std::string_view bytes, int protocol_number) {
     return info;
   }
   ScanVisitor visitor(bytes, *facts);
+  const auto high = facts->utf8_strings ? protocol::HighBytes::kKept : protocol::HighBytes::kReplaced;
   protocol::DemoMessages messages(bytes);
   std::string text;
   while (const auto message = messages.Next()) {
-    const protocol::WalkEnd end = protocol::WalkServerMessage(*message, visitor, text, facts->coding);
+    const protocol::WalkEnd end = protocol::WalkServerMessage(*message, visitor, text, facts->coding, high);
     visitor.MessageWalked(messages.Position(), message->size());
     if (end == protocol::WalkEnd::kBroken) break;
   }

@@ -1,7 +1,8 @@
 #pragma once
 
-// The full scan of a later protocol's demo (".dm_48" to ".dm_71"): its messages
-// are decoded and its configstrings and server commands followed to the end.
+// The full scan of a later protocol's demo (".dm_48" to ".dm_71", and Quake
+// Live's ".dm_73" to ".dm_91"): its messages are decoded and its
+// configstrings and server commands followed to the end.
 
 #include <string>
 #include <string_view>
@@ -16,6 +17,8 @@ namespace kv {
 // without its leading "n\", so it begins with the name); `client_scores` with
 // the final scores as the game shows them and `score_lines` with the final
 // score command's fields alone (see ScoreTracker); `length_ms` and `protocol`.
+// The texts of a protocol that records UTF-8 are made into the user's locale
+// text.
 // The file texts stay empty and `readable` is set. The walk ends where the
 // game's playback would: at the end marker, at a message over the maximum
 // length or cut short, or at a message the game would refuse.

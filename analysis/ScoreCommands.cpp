@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "analysis/QuakeLiveScores.h"
 #include "core/DecimalText.h"
 
 namespace kv {
@@ -54,10 +55,23 @@ std::optional<ScoreBoard> ReadCpmaTeamScores(const ScoreCommand& command) {
   return board;
 }
 
-constexpr std::array<std::pair<std::string_view, ScoreCommandReader>, 3> kReaders = {{
+// Quake Live's command of one game type.
+template <QuakeLiveScores kKind>
+std::optional<ScoreBoard> ReadQuakeLiveScores(const ScoreCommand& command) {
+  return QuakeLiveScoreBoard(kKind, command.fields, command.facts.protocol);
+}
+
+constexpr std::array<std::pair<std::string_view, ScoreCommandReader>, 10> kReaders = {{
     {"scores", ReadQuake3Scores},
     {"dmscores", ReadCpmaLeaders},
     {"xscores", ReadCpmaTeamScores},
+    {"scores_ffa", ReadQuakeLiveScores<QuakeLiveScores::kFreeForAll>},
+    {"scores_duel", ReadQuakeLiveScores<QuakeLiveScores::kDuel>},
+    {"scores_rr", ReadQuakeLiveScores<QuakeLiveScores::kRedRover>},
+    {"scores_ca", ReadQuakeLiveScores<QuakeLiveScores::kClanArena>},
+    {"scores_tdm", ReadQuakeLiveScores<QuakeLiveScores::kTeamDeathmatch>},
+    {"scores_ft", ReadQuakeLiveScores<QuakeLiveScores::kFreezeTag>},
+    {"scores_ctf", ReadQuakeLiveScores<QuakeLiveScores::kCaptureTheFlag>},
 }};
 
 }  // namespace

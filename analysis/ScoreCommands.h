@@ -1,8 +1,9 @@
 #pragma once
 
 // The server commands that carry the scores the game shows on its scoreboard:
-// Quake III's "scores" (also sent by OSP), and CPMA's "dmscores" (duel and
-// free-for-all) and "xscores" (team modes). Each gives one ranking of the
+// Quake III's "scores" (also sent by OSP), CPMA's "dmscores" (duel and
+// free-for-all) and "xscores" (team modes), and Quake Live's command of each
+// game type (see QuakeLiveScores.h). Each gives one ranking of the
 // clients with their scores; the last one before the demo's end (or the first
 // once the intermission began) is the final one.
 

@@ -37,7 +37,8 @@ std::string DemoFilePath(const std::string& dir, const std::string& demo_name);
 bool DemoNameLess(const std::string& a, const std::string& b);
 
 // Every entry of demos_dir whose name ends in ".dm3", ".dm_48", ".dm_66",
-// ".dm_67", ".dm_68" or ".dm_71" in any letter case, hidden files and
+// ".dm_67", ".dm_68", ".dm_71" or Quake Live's ".dm_73", ".dm_90", ".dm_91"
+// in any letter case, hidden files and
 // directories included, in DemoNameLess order; ".dm3" entries are named
 // without their extension, the others with it. A ".dm3" file whose name
 // would then end in one of the other extensions is left out. A missing or

@@ -116,9 +116,17 @@ std::optional<std::string> UnsafePlayListMessage(const std::vector<DemoEntry>& p
   return std::nullopt;
 }
 
+std::optional<std::string> QuakeLiveDemoMessage(const std::string& demo_name) {
+  const std::optional<int> protocol = protocol::ProtocolOfDemoName(demo_name);
+  if (!protocol || !protocol::FactsOf(*protocol)->quake_live) return std::nullopt;
+  return "The demo \"" + PrintableName(demo_name) +
+         "\" is a Quake Live demo: the game cannot play it. Remove it from the play list.";
+}
+
 std::optional<std::string> UnplayableDemoMessage(const std::vector<DemoEntry>& play_list,
                                                  const std::string& demos_dir) {
   for (const DemoEntry& entry : play_list) {
+    if (auto message = QuakeLiveDemoMessage(entry.demo_name)) return message;
     const std::string path = DemoFilePath(demos_dir, entry.demo_name);
     struct stat status {};
     const char* reason = nullptr;

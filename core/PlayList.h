@@ -22,10 +22,16 @@ namespace kv {
 // every name is safe.
 std::optional<std::string> UnsafePlayListMessage(const std::vector<DemoEntry>& play_list);
 
-// Why the game could not play this play list to its end: the first demo whose
-// file in demos_dir is empty, missing, a link that leads nowhere, or not a
-// file at all (a folder, a FIFO); the game plays nothing there and the chain
-// ends. Named in a message for the user; no value when every demo has content.
+// Why a Quake III engine cannot play the demo: it is a Quake Live demo
+// (".dm_73", ".dm_90", ".dm_91"). A message for the user naming the demo; no
+// value for any other demo.
+std::optional<std::string> QuakeLiveDemoMessage(const std::string& demo_name);
+
+// Why the game could not play this play list to its end: the first demo that
+// is a Quake Live demo (QuakeLiveDemoMessage) or whose file in demos_dir is
+// empty, missing, a link that leads nowhere, or not a file at all (a folder,
+// a FIFO); the game plays nothing there and the chain ends. Named in a
+// message for the user; no value when every demo can be played.
 std::optional<std::string> UnplayableDemoMessage(const std::vector<DemoEntry>& play_list,
                                                  const std::string& demos_dir);
 

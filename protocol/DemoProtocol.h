@@ -29,6 +29,11 @@ struct ProtocolFacts {
   // Play length in milliseconds per 1000 bytes of file, for the listing's estimate.
   std::uint32_t ms_per_kilobyte;
   MessageCoding coding = MessageCoding::kHuffman;  // how its messages carry their bits
+  // Recorded by Quake Live, which no Quake III engine plays.
+  bool quake_live = false;
+  // Texts are UTF-8 and sent as they are; the older protocols' engines turn
+  // every byte above 127 into a "." before the game sees it.
+  bool utf8_strings = false;
 };
 
 inline constexpr int kMaxClients = 64;
@@ -39,8 +44,8 @@ inline constexpr int kMusicIndex = 2;
 inline constexpr int kMessageIndex = 3;
 
 // The protocol named by a file name's extension ".dm_48", ".dm_66", ".dm_67",
-// ".dm_68" or ".dm_71", in any letter case; no value for any other name
-// (".dm3" included).
+// ".dm_68", ".dm_71" or Quake Live's ".dm_73", ".dm_90", ".dm_91", in any
+// letter case; no value for any other name (".dm3" included).
 std::optional<int> ProtocolOfDemoName(std::string_view file_name);
 
 // The extensions the games try, in this order, for a demo named without one
@@ -53,7 +58,8 @@ const ProtocolFacts* FactsOf(int protocol);
 // The layout of one "scores" field list of `field_count` fields whose first
 // field says `groups`: the known layout that those numbers fit exactly (games
 // differ in their fields per client), else the protocol's usual one (a long
-// list that the game cut short fits none).
+// list that the game cut short fits none). Quake Live's protocols always take
+// their own.
 ScoreLayout ScoreLayoutOf(const ProtocolFacts& facts, std::size_t field_count, long groups);
 
 }  // namespace kv::protocol

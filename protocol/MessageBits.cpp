@@ -101,12 +101,12 @@ std::int32_t MessageBits::ReadLong() {
   return past_end_ ? -1 : value;
 }
 
-void MessageBits::ReadString(std::string& out, std::size_t capacity) {
+void MessageBits::ReadString(std::string& out, std::size_t capacity, HighBytes high) {
   out.clear();
   for (;;) {
     int c = ReadByte();
     if (c <= 0) return;
-    if (c == '%' || c > 127) c = '.';
+    if (c == '%' || (c > 127 && high == HighBytes::kReplaced)) c = '.';
     if (out.size() + 1 >= capacity) return;
     out.push_back(static_cast<char>(c));
   }

@@ -18,6 +18,10 @@ enum class MessageCoding {
   kPlainBytes,  // every bit as it stands (protocol 48)
 };
 
+// What a text read does with bytes above 127: the engines before Quake Live's
+// protocol 91 read each as "."; protocol 91 sends UTF-8 and keeps them.
+enum class HighBytes { kReplaced, kKept };
+
 class MessageBits {
  public:
   explicit MessageBits(std::string_view message, MessageCoding coding = MessageCoding::kHuffman);
@@ -34,9 +38,9 @@ class MessageBits {
   int ReadShort();
   std::int32_t ReadLong();
   // A zero-terminated text into `out`, with the game's own limits and
-  // translations: at most `capacity` - 1 characters are kept, and "%" and
-  // bytes above 127 read as ".".
-  void ReadString(std::string& out, std::size_t capacity);
+  // translations: at most `capacity` - 1 characters are kept, "%" reads as
+  // ".", and so do bytes above 127 unless `high` keeps them.
+  void ReadString(std::string& out, std::size_t capacity, HighBytes high = HighBytes::kReplaced);
 
   // True once a read went past the message's end. In a Huffman-coded message
   // the game counts a read that ends exactly on the last bit as past the end

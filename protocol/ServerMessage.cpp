@@ -20,7 +20,8 @@ enum Command : int {
 };
 
 // No value when the message goes on after the game state.
-std::optional<WalkEnd> WalkGameState(MessageBits& bits, MessageVisitor& visitor, std::string& text) {
+std::optional<WalkEnd> WalkGameState(MessageBits& bits, MessageVisitor& visitor, std::string& text,
+                                     HighBytes high) {
   bits.ReadLong();  // the server command sequence
   if (!visitor.GameStateStart()) return WalkEnd::kStopped;
   for (;;) {
@@ -30,7 +31,7 @@ std::optional<WalkEnd> WalkGameState(MessageBits& bits, MessageVisitor& visitor,
     if (command != kConfigString) return WalkEnd::kBroken;
     const int index = bits.ReadShort();
     if (index < 0 || index >= kMaxConfigStrings) return WalkEnd::kBroken;
-    bits.ReadString(text, kBigStringCapacity);
+    bits.ReadString(text, kBigStringCapacity, high);
     if (bits.PastEnd()) return WalkEnd::kBroken;
     if (!visitor.ConfigString(index, text)) return WalkEnd::kStopped;
   }
@@ -43,7 +44,7 @@ std::optional<WalkEnd> WalkGameState(MessageBits& bits, MessageVisitor& visitor,
 }  // namespace
 
 WalkEnd WalkServerMessage(std::string_view message, MessageVisitor& visitor, std::string& text,
-                          MessageCoding coding) {
+                          MessageCoding coding, HighBytes high) {
   MessageBits bits(message, coding);
   bits.ReadLong();  // the reliable acknowledge
   for (;;) {
@@ -55,12 +56,12 @@ WalkEnd WalkServerMessage(std::string_view message, MessageVisitor& visitor, std
         break;
       case kServerCommand:
         bits.ReadLong();  // its sequence number
-        bits.ReadString(text, kStringCapacity);
+        bits.ReadString(text, kStringCapacity, high);
         if (bits.PastEnd()) return WalkEnd::kBroken;
         if (!visitor.ServerCommand(text)) return WalkEnd::kStopped;
         break;
       case kGameState: {
-        if (const std::optional<WalkEnd> end = WalkGameState(bits, visitor, text)) return *end;
+        if (const std::optional<WalkEnd> end = WalkGameState(bits, visitor, text, high)) return *end;
         break;
       }
       case kSnapshot: {

@@ -36,8 +36,8 @@ enum class WalkEnd {
 
 // Walks `message`, whose bits are carried as `coding` says; `text` is scratch
 // space for the strings, reused from call to call so that the walk does not
-// allocate.
+// allocate. `high` tells how the protocol reads bytes above 127 in texts.
 WalkEnd WalkServerMessage(std::string_view message, MessageVisitor& visitor, std::string& text,
-                          MessageCoding coding = MessageCoding::kHuffman);
+                          MessageCoding coding = MessageCoding::kHuffman, HighBytes high = HighBytes::kReplaced);
 
 }  // namespace kv::protocol

@@ -132,6 +132,15 @@ TEST(MessageBits, PlainMessagesCarryEveryBitAsItStands) {
   EXPECT_EQ(cut.ReadLong(), -1);
 }
 
+TEST(MessageBits, QuakeLivesUtf8StringsKeepTheirHighBytes) {
+  MessageWriter writer;
+  writer.String("50% J\xC3\xBCrgen").Byte(1);
+  const std::string bytes = writer.Bytes();
+  std::string text;
+  MessageBits(bytes).ReadString(text, kStringCapacity, HighBytes::kKept);
+  EXPECT_EQ(text, "50. J\xC3\xBCrgen");
+}
+
 // Records what a walk sees.
 class Recorder : public MessageVisitor {
  public:
@@ -276,7 +285,10 @@ TEST(ProtocolOfDemoName, KnownExtensionsInAnyCase) {
   EXPECT_EQ(ProtocolOfDemoName("a.Dm_48"), 48);
   EXPECT_EQ(ProtocolOfDemoName(".dm_66"), 66);
   EXPECT_EQ(ProtocolOfDemoName("x.dm_67"), 67);
-  for (const char* other : {"duel.dm3", "duel.dm_69", "duel.dm_6", "duel.dm_680", "duel.dm-68", "dm_68", "duel.dm_6x"}) {
+  EXPECT_EQ(ProtocolOfDemoName("hektik.DM_73"), 73);
+  EXPECT_EQ(ProtocolOfDemoName("x.dm_90"), 90);
+  EXPECT_EQ(ProtocolOfDemoName("x.dm_91"), 91);
+  for (const char* other : {"duel.dm3", "duel.dm_69", "duel.dm_89", "duel.dm_92", "duel.dm_6", "duel.dm_680", "duel.dm-68", "dm_68", "duel.dm_6x"}) {
     EXPECT_EQ(ProtocolOfDemoName(other), std::nullopt) << other;
   }
 }

@@ -116,6 +116,15 @@ TEST_F(PlayListCommandsTest, DemosWithNothingToPlayAreRefusedBeforeAnythingIsWri
   }
 }
 
+TEST_F(PlayListCommandsTest, QuakeLiveDemosAreRefusedBeforeAnythingIsWrittenOrStarted) {
+  for (const std::string name : {"duel.dm_73", "ffa.DM_90", "ca.dm_91"}) {
+    SCOPED_TRACE(name);
+    game.Write("baseq3/demos/" + name, "recorded");
+    play_list = {{"a", "q3dm1", "00:00:10"}, {name, "hektik", "00:10:14"}};
+    ExpectEveryCommandRefuses(name, "is a Quake Live demo: the game cannot play it");
+  }
+}
+
 TEST_F(PlayListCommandsTest, SaveAsksForAConfigFileInBaseq3AndWritesANewOne) {
   dialogs.choices = {Base("mine.cfg")};
   commands.SavePlayList();

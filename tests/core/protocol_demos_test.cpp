@@ -33,6 +33,9 @@ TEST(ProtocolListing, LaterDemosKeepTheirExtensionBesideDm3Demos) {
                              .GameState({{0, "\\gamename\\osp\\mapname\\ztn3tourney1\\protocol\\48"}})
                              .Snapshot(0)
                              .Bytes());
+  dir.Write("live.DM_73", DemoOfMap("\\mapname\\hektik\\version\\QuakeLive"));
+  dir.Write("live.dm_90", DemoOfMap("\\mapname\\UseAndAbuse"));
+  dir.Write("live.dm_91", DemoOfMap("\\mapname\\bloodrun"));
   dir.Write("x.dm_68.dm3", "\\mapname\\q3dm1\\");  // would share the name x.dm_68: left out
   dir.Write("notes.dm_69", DemoOfMap("\\mapname\\a"));
   // A server info longer than the first read: the listing reads on.
@@ -45,9 +48,10 @@ TEST(ProtocolListing, LaterDemosKeepTheirExtensionBesideDm3Demos) {
     names.push_back(entry.demo_name);
     maps.push_back(entry.map_name);
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"Upper.DM_71", "duel", "duel.dm_68", "folder.dm_66", "long.dm_67",
-                                             "old.dm_48", "osp.dm_48"}));
-  EXPECT_EQ(maps, (std::vector<std::string>{"ps37ctf", "q3dm17", "oa_dm1", "-1", "q3dm6", "-1", "ztn3tourney1"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Upper.DM_71", "duel", "duel.dm_68", "folder.dm_66", "live.DM_73",
+                                             "live.dm_90", "live.dm_91", "long.dm_67", "old.dm_48", "osp.dm_48"}));
+  EXPECT_EQ(maps, (std::vector<std::string>{"ps37ctf", "q3dm17", "oa_dm1", "-1", "hektik", "useandabuse", "bloodrun",
+                                            "q3dm6", "-1", "ztn3tourney1"}));
 
   EXPECT_EQ(ReadMapName(dir / "long.dm_67"), "q3dm6");
   EXPECT_EQ(ReadMapName(dir / "duel.dm3"), "q3dm17");

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -18,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   // The first byte picks the protocol, so every layout and index table is reached.
-  static constexpr int kProtocols[] = {48, 66, 67, 68, 71};
-  const int protocol = kProtocols[data[0] % 5];
+  static constexpr int kProtocols[] = {48, 66, 67, 68, 71, 73, 90, 91};
+  const int protocol = kProtocols[data[0] % std::size(kProtocols)];
   const kv::protocol::MessageCoding coding = kv::protocol::FactsOf(protocol)->coding;
 
   const kv::DemoInfo info = kv::ScanProtocolDemoBytes(bytes, protocol);
@@ -40,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string text;
   for (int i = 0; i < 64 && !bits.PastEnd(); ++i) {
     bits.ReadBits(1 + i % 32);
-    bits.ReadString(text, kv::protocol::kStringCapacity);
+    bits.ReadString(text, kv::protocol::kStringCapacity,
+                    i % 2 == 0 ? kv::protocol::HighBytes::kReplaced : kv::protocol::HighBytes::kKept);
   }
   return 0;
 }
