@@ -34,12 +34,13 @@ bool AssetLoader::Play(const std::string& archive_path, const std::string& membe
 }
 
 bool AssetLoader::LoadArchivePicture(const std::string& archive_path, const std::string& member_name,
-                                     Picture& holder) {
+                                     Picture& holder, PictureNeed need) {
   const std::optional<MemberImage> image = ExtractArchiveMember(archive_path, member_name);
   if (!image) return false;
   // Only the lower-case ".jpg" goes to the JPEG decoder; every other name,
   // ".JPG" included, is read as a TGA picture.
-  Picture decoded = PictureExtension(member_name) == ".jpg" ? DecodeJpeg(image->View()) : DecodeTga(image->View());
+  Picture decoded = PictureExtension(member_name) == ".jpg" ? DecodeJpeg(image->View(), need)
+                                                            : DecodeTga(image->View(), need);
   holder = std::move(decoded);
   return true;
 }

@@ -28,11 +28,11 @@ class AssetLoader {
   bool PlayArchiveMusic(const std::string& archive_path, const std::string& member_name);
 
   // Decodes the member into holder: JPEG when its extension is ".jpg" exactly,
-  // Truevision TGA otherwise. False, holder untouched, when the member cannot be
-  // extracted; a picture that cannot be decoded throws std::runtime_error, the
-  // holder again untouched.
+  // Truevision TGA otherwise, scaled down as far as `need` allows. False,
+  // holder untouched, when the member cannot be extracted; a picture that
+  // cannot be decoded throws std::runtime_error, the holder again untouched.
   bool LoadArchivePicture(const std::string& archive_path, const std::string& member_name,
-                          Picture& holder);
+                          Picture& holder, PictureNeed need = {});
 
   void StopPlayback();
 

@@ -45,7 +45,7 @@ constexpr J_COLOR_SPACE kNativeArgb =
 
 // Decodes into picture, which the caller has left empty. Gives false with
 // errors.message set when libjpeg gave up.
-bool Decode(std::span<const std::uint8_t> data, ErrorManager& errors, Picture& picture) {
+bool Decode(std::span<const std::uint8_t> data, PictureNeed need, ErrorManager& errors, Picture& picture) {
   jpeg_decompress_struct info;
   info.err = jpeg_std_error(&errors.base);
   errors.base.error_exit = ExitWithError;
@@ -74,7 +74,12 @@ bool Decode(std::span<const std::uint8_t> data, ErrorManager& errors, Picture& p
     return false;
   }
   info.out_color_space = kNativeArgb;
+  info.scale_num = 1;
+  info.scale_denom = static_cast<unsigned>(
+      ReductionFor(static_cast<int>(info.image_width), static_cast<int>(info.image_height), need));
   jpeg_calc_output_dimensions(&info);
+  picture.stored_width = static_cast<int>(info.image_width);
+  picture.stored_height = static_cast<int>(info.image_height);
   picture.width = static_cast<int>(info.output_width);
   picture.height = static_cast<int>(info.output_height);
   try {
@@ -96,10 +101,10 @@ bool Decode(std::span<const std::uint8_t> data, ErrorManager& errors, Picture& p
 
 }  // namespace
 
-Picture DecodeJpeg(std::span<const std::uint8_t> data) {
+Picture DecodeJpeg(std::span<const std::uint8_t> data, PictureNeed need) {
   ErrorManager errors{};
   Picture picture;
-  if (!Decode(data, errors, picture))
+  if (!Decode(data, need, errors, picture))
     throw std::runtime_error(std::string("Cannot read the JPEG picture: ") + errors.message + ".");
   return picture;
 }

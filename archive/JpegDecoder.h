@@ -15,7 +15,9 @@ namespace kv {
 // progression has 10 for colour, 6 for grey).
 inline constexpr int kMaxJpegScans = 100;
 
+// Decodes at the stored size, or scaled down by libjpeg's DCT scaling (1/2,
+// 1/4, 1/8) as far as `need` allows; the result tells the stored size too.
 // Throws std::runtime_error with libjpeg's reason for anything it cannot read.
-Picture DecodeJpeg(std::span<const std::uint8_t> data);
+Picture DecodeJpeg(std::span<const std::uint8_t> data, PictureNeed need = {});
 
 }  // namespace kv

@@ -144,28 +144,96 @@ class PixelFormat {
   std::vector<std::uint32_t> palette_;
 };
 
-void ReadRaw(ByteReader& reader, const PixelFormat& format, std::vector<std::uint32_t>& pixels) {
-  const std::uint8_t* p = reader.Take(pixels.size() * format.Bytes());
-  for (std::uint32_t& pixel : pixels) {
-    pixel = format.Convert(p);
-    p += format.Bytes();
+// Takes the pixels in the file's order into a picture of the stored size.
+class FullPixels {
+ public:
+  explicit FullPixels(std::vector<std::uint32_t>& pixels) : pixels_(pixels) {}
+  void Put(std::uint32_t value, std::size_t n) {
+    std::fill_n(pixels_.begin() + static_cast<std::ptrdiff_t>(done_), n, value);
+    done_ += n;
   }
+
+ private:
+  std::vector<std::uint32_t>& pixels_;
+  std::size_t done_ = 0;
+};
+
+// Takes the pixels in the file's order into a picture `factor` times smaller
+// each way, each of its pixels the mean of a square of stored ones (cut at the
+// right and last edges). Holds one row of sums, never the stored picture.
+class ReducedPixels {
+ public:
+  ReducedPixels(int stored_width, int stored_height, int factor, Picture& picture)
+      : stored_width_(stored_width), stored_height_(stored_height), factor_(factor), picture_(picture),
+        sums_(static_cast<std::size_t>(picture.width)) {}
+
+  void Put(std::uint32_t value, std::size_t n) {
+    for (; n > 0; --n) Add(value);
+  }
+
+ private:
+  struct Sum {
+    std::uint32_t a = 0, r = 0, g = 0, b = 0, count = 0;
+  };
+
+  void Add(std::uint32_t value) {
+    Sum& sum = sums_[static_cast<std::size_t>(x_ / factor_)];
+    sum.a += value >> 24;
+    sum.r += (value >> 16) & 0xFF;
+    sum.g += (value >> 8) & 0xFF;
+    sum.b += value & 0xFF;
+    ++sum.count;
+    if (++x_ < stored_width_) return;
+    x_ = 0;
+    ++y_;
+    if (y_ % factor_ == 0 || y_ == stored_height_) EmitRow();
+  }
+
+  void EmitRow() {
+    const std::size_t row = static_cast<std::size_t>((y_ - 1) / factor_) * static_cast<std::size_t>(picture_.width);
+    for (std::size_t x = 0; x < sums_.size(); ++x) {
+      const Sum& s = sums_[x];
+      picture_.pixels[row + x] = Argb(s.a / s.count, s.r / s.count, s.g / s.count, s.b / s.count);
+      sums_[x] = Sum{};
+    }
+  }
+
+  int stored_width_, stored_height_, factor_;
+  Picture& picture_;
+  std::vector<Sum> sums_;
+  int x_ = 0, y_ = 0;
+};
+
+template <class Pixels>
+void ReadRaw(ByteReader& reader, const PixelFormat& format, std::size_t count, Pixels& pixels) {
+  const std::uint8_t* p = reader.Take(count * format.Bytes());
+  for (std::size_t i = 0; i < count; ++i, p += format.Bytes()) pixels.Put(format.Convert(p), 1);
 }
 
 // Packets may run across rows; a packet that runs past the last pixel is cut there.
-void ReadRunLength(ByteReader& reader, const PixelFormat& format, std::vector<std::uint32_t>& pixels) {
+template <class Pixels>
+void ReadRunLength(ByteReader& reader, const PixelFormat& format, std::size_t count, Pixels& pixels) {
   std::size_t done = 0;
-  while (done < pixels.size()) {
+  while (done < count) {
     const std::uint8_t packet = *reader.Take(1);
-    const std::size_t n = std::min<std::size_t>((packet & 0x7F) + 1, pixels.size() - done);
+    const std::size_t n = std::min<std::size_t>((packet & 0x7F) + 1, count - done);
     if (packet & 0x80) {
-      std::fill_n(pixels.begin() + done, n, format.Convert(reader.Take(format.Bytes())));
+      pixels.Put(format.Convert(reader.Take(format.Bytes())), n);
     } else {
       const std::uint8_t* p = reader.Take(n * format.Bytes());
-      for (std::size_t i = 0; i < n; ++i) pixels[done + i] = format.Convert(p + i * format.Bytes());
+      for (std::size_t i = 0; i < n; ++i) pixels.Put(format.Convert(p + i * format.Bytes()), 1);
     }
     done += n;
   }
+}
+
+template <class Pixels>
+void ReadPixels(const Header& header, ByteReader& reader, const PixelFormat& format, std::size_t count,
+                Pixels&& pixels) {
+  if (header.RunLength())
+    ReadRunLength(reader, format, count, pixels);
+  else
+    ReadRaw(reader, format, count, pixels);
 }
 
 // Brings pixels stored in the file's order into rows from top to bottom, left to right.
@@ -182,7 +250,7 @@ void Orient(const Header& header, Picture& picture) {
 
 }  // namespace
 
-Picture DecodeTga(std::span<const std::uint8_t> data) {
+Picture DecodeTga(std::span<const std::uint8_t> data, PictureNeed need) {
   if (data.size() < kHeaderSize) Fail("the file is too short for a TGA header");
   ByteReader reader(data);
   const Header header = ReadHeader(reader.Take(kHeaderSize));
@@ -204,15 +272,18 @@ Picture DecodeTga(std::span<const std::uint8_t> data) {
                                         : pixel_count * format.Bytes();
   if (static_cast<std::uint64_t>(least) > reader.Remaining()) Fail("the file is truncated");
 
+  const int factor = ReductionFor(header.width, header.height, need);
   Picture picture;
-  picture.width = header.width;
-  picture.height = header.height;
-  picture.pixels.resize(static_cast<std::size_t>(pixel_count));
-  if (header.RunLength()) {
-    ReadRunLength(reader, format, picture.pixels);
-  } else {
-    ReadRaw(reader, format, picture.pixels);
-  }
+  picture.stored_width = header.width;
+  picture.stored_height = header.height;
+  picture.width = (header.width + factor - 1) / factor;
+  picture.height = (header.height + factor - 1) / factor;
+  picture.pixels.resize(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height));
+  const auto count = static_cast<std::size_t>(pixel_count);
+  if (factor == 1)
+    ReadPixels(header, reader, format, count, FullPixels(picture.pixels));
+  else
+    ReadPixels(header, reader, format, count, ReducedPixels(header.width, header.height, factor, picture));
   Orient(header, picture);
   return picture;
 }

@@ -17,7 +17,10 @@
 
 namespace kv {
 
-// Throws std::runtime_error with a message saying why for anything it cannot read.
-Picture DecodeTga(std::span<const std::uint8_t> data);
+// Decodes at the stored size, or as far as `need` allows 2, 4 or 8 times
+// smaller each way (squares of pixels averaged), holding then only the smaller
+// picture; the result tells the stored size too. Throws std::runtime_error
+// with a message saying why for anything it cannot read.
+Picture DecodeTga(std::span<const std::uint8_t> data, PictureNeed need = {});
 
 }  // namespace kv

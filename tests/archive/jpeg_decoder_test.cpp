@@ -73,6 +73,44 @@ TEST(JpegDecoder, DataCutAfterTheHeaderStillGivesThePicture) {
   EXPECT_EQ(decoded.height, 48);
 }
 
+// Decoded only as large as needed: scaled by 2, 4 or 8 while the picture still
+// covers the need both ways (sides rounded up as libjpeg does); the stored size
+// is told either way, and the colours stay those of the picture.
+TEST(JpegDecoder, ScalesDownAsFarAsTheNeedAllows) {
+  Picture source{1000, 750, {}};
+  for (int y = 0; y < source.height; ++y)
+    for (int x = 0; x < source.width; ++x) {
+      const int block = (x / 250) + 4 * (y / 250);
+      source.pixels.push_back(Argb(255, 60 + block * 12, 200 - block * 10, 90 + (block * 37) % 80));
+    }
+  const std::vector<std::uint8_t> bytes = test::EncodeJpeg(source);
+  struct Case {
+    PictureNeed need;
+    int width, height;
+  };
+  const Case cases[] = {
+      {{}, 1000, 750},          // no need given: the stored size
+      {{149, 124}, 250, 188},   // a 153-pixel frame: a quarter
+      {{125, 94}, 125, 94},     // exactly an eighth
+      {{126, 94}, 250, 188},    // one pixel more than an eighth
+      {{1, 1}, 125, 94},        // never beyond an eighth
+      {{2000, 10}, 1000, 750},  // more than the picture has
+  };
+  for (const Case& c : cases) {
+    const Picture decoded = DecodeJpeg(bytes, c.need);
+    SCOPED_TRACE(std::to_string(c.need.width) + "x" + std::to_string(c.need.height));
+    EXPECT_EQ(decoded.width, c.width);
+    EXPECT_EQ(decoded.height, c.height);
+    EXPECT_EQ(decoded.stored_width, 1000);
+    EXPECT_EQ(decoded.stored_height, 750);
+    ASSERT_EQ(decoded.pixels.size(), std::size_t(c.width) * c.height);
+    // The middle of the last block of the first row.
+    const std::uint32_t expected = source.At(875, 125);
+    const std::uint32_t actual = decoded.At(c.width * 7 / 8, c.height / 6);
+    for (int shift : {16, 8, 0}) EXPECT_NEAR(Channel(actual, shift), Channel(expected, shift), 10);
+  }
+}
+
 TEST(JpegDecoder, UnreadableDataThrowsSayingWhy) {
   const std::vector<std::uint8_t> file = test::EncodeJpeg(BlockPicture());
   const std::vector<std::uint8_t> not_jpeg = {'G', 'I', 'F', '8', '9', 'a', 0, 0};

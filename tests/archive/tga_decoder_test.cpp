@@ -101,6 +101,51 @@ INSTANTIATE_TEST_SUITE_P(AllLayouts, TgaRoundTrip,
                                           testing::Range(0, 4)),
                          LayoutName);
 
+// Decoded smaller when the need allows it: each pixel the mean of a square of
+// stored ones, whatever the file's order and encoding; the stored size is told.
+TEST(TgaDecoder, ScaledDownToTheNeedByMeans) {
+  Picture source{16, 8, {}};
+  for (int y = 0; y < source.height; ++y)
+    for (int x = 0; x < source.width; ++x)
+      source.pixels.push_back(Argb(255, (x * 16) & 0xFF, y * 30, (x / 4) * 60 + (y / 4) * 8));
+  Picture means{4, 2, {}};  // a quarter each way
+  for (int by = 0; by < 2; ++by)
+    for (int bx = 0; bx < 4; ++bx) {
+      std::uint32_t r = 0, g = 0, b = 0;
+      for (int y = by * 4; y < by * 4 + 4; ++y)
+        for (int x = bx * 4; x < bx * 4 + 4; ++x) {
+          r += (source.At(x, y) >> 16) & 0xFF;
+          g += (source.At(x, y) >> 8) & 0xFF;
+          b += source.At(x, y) & 0xFF;
+        }
+      means.pixels.push_back(Argb(255, r / 16, g / 16, b / 16));
+    }
+  const Picture odd{10, 6, std::vector<std::uint32_t>(60, Argb(255, 1, 2, 3))};
+
+  for (const bool run_length : {false, true})
+    for (int orientation = 0; orientation < 4; ++orientation) {
+      SCOPED_TRACE(std::string(run_length ? "Rle" : "Raw") + " orientation " + std::to_string(orientation));
+      TgaLayout layout;
+      layout.image_type = 2 + (run_length ? 8 : 0);
+      layout.top_to_bottom = (orientation & 1) != 0;
+      layout.right_to_left = (orientation & 2) != 0;
+      const Picture decoded = DecodeTga(EncodeTga(source, layout), {4, 2});
+      ExpectSamePixels(means, decoded);
+      EXPECT_EQ(decoded.stored_width, 16);
+      EXPECT_EQ(decoded.stored_height, 8);
+
+      // Sides that the factor does not divide are rounded up; a need above
+      // the picture keeps it whole.
+      const Picture reduced = DecodeTga(EncodeTga(odd, layout), {3, 2});
+      EXPECT_EQ(reduced.width, 3);
+      EXPECT_EQ(reduced.height, 2);
+      EXPECT_EQ(reduced.At(2, 1), Argb(255, 1, 2, 3));
+      const Picture whole = DecodeTga(EncodeTga(odd, layout), {11, 2});
+      EXPECT_EQ(whole.width, 10);
+      EXPECT_EQ(whole.height, 6);
+    }
+}
+
 TEST(TgaDecoder, SixteenBitColourWithoutAttributeBitIsOpaque) {
   TgaLayout layout;
   layout.pixel_bits = 16;
