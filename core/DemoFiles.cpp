@@ -64,7 +64,8 @@ bool RenameDemo(const std::string& demos_dir, const std::string& map_description
 }
 
 bool SetDemoDirectory(FolderBrowser& browser, Settings& settings) {
-  const std::optional<std::string> chosen = browser.Browse(kDemoDirectoryPrompt, "");
+  const std::optional<std::string> chosen =
+      browser.Browse(kDemoDirectoryPrompt, settings.demos_dir);
   if (!chosen || chosen->empty()) return false;
   settings.demos_dir = *chosen;
   return true;

@@ -44,7 +44,8 @@ bool RenameDemo(const std::string& demos_dir, const std::string& map_description
 inline constexpr char kDemoDirectoryPrompt[] =
     "Please search your Demo path. Remember, if you change the Demo path, you can not play demos!";
 
-// "Set Demo Directory": lets the user pick a folder, starting at the desktop.
+// "Set Demo Directory": lets the user pick a folder, starting at the demo
+// folder now listed (the browser falls back to the desktop when it is gone).
 // True when one was chosen and stored in `demos_dir`; the window then rebuilds
 // the lists and sets its caption. A cancelled browser changes nothing.
 bool SetDemoDirectory(FolderBrowser& browser, Settings& settings);

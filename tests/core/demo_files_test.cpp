@@ -183,7 +183,7 @@ TEST_F(GameFolder, DeleteAndRenameLeaveTheSameNamesInOtherFoldersAlone) {
   EXPECT_EQ(FilesIn(demos()), (std::set<std::string>{"gone.dm3", "old.dm3"}));
 }
 
-TEST(SetDemoDirectory, StoresTheChosenFolder) {
+TEST(SetDemoDirectory, StartsAtTheListedFolderAndStoresTheChosenOne) {
   Settings settings;
   settings.demos_dir = "/games/demos";
   ScriptedBrowser browser(std::string("/home/player/other demos"));
@@ -193,7 +193,7 @@ TEST(SetDemoDirectory, StoresTheChosenFolder) {
   EXPECT_EQ(browser.prompts[0],
             "Please search your Demo path. Remember, if you change the Demo path, you can not play "
             "demos!");
-  EXPECT_EQ(browser.start_dirs[0], "");  // the desktop
+  EXPECT_EQ(browser.start_dirs[0], "/games/demos");  // where the listed demos are
 }
 
 TEST(SetDemoDirectory, CancelledChangesNothing) {
