@@ -5,7 +5,7 @@
 #   tools/install-deps.sh fuzz       also clang's fuzzing runtime
 #   tools/install-deps.sh bench      also the peers the benchmarks compare with
 #   tools/install-deps.sh font       also fontTools, to draw the font again
-#   tools/install-deps.sh shot       also Xvfb and ImageMagick, for screenshots
+#   tools/install-deps.sh shot       also Xvfb, ImageMagick and xdotool, for screenshots
 set -euo pipefail
 
 packages=(
@@ -21,7 +21,7 @@ for extra in "$@"; do
     fuzz)  packages+=(clang libclang-rt-14-dev) ;;
     bench) packages+=(libbenchmark-dev libzip-dev) ;;
     font)  packages+=(python3-fonttools) ;;
-    shot)  packages+=(xvfb xauth imagemagick) ;;
+    shot)  packages+=(xvfb xauth imagemagick xdotool) ;;
     *) echo "install-deps: unknown extra '$extra'" >&2; exit 2 ;;
   esac
 done
