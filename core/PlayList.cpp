@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "protocol/DemoProtocol.h"
 #include "core/DemoListing.h"
@@ -156,30 +157,42 @@ void WritePlayList(const std::string& path, const std::vector<DemoEntry>& play_l
   ReplaceFileWhole(path, PlayListText(play_list, settings));
 }
 
-bool ReadPlayList(const std::string& path, std::vector<DemoEntry>& demo_list,
-                  std::vector<DemoEntry>& play_list) {
+std::optional<std::vector<std::string>> ReadPlayListNames(const std::string& path) {
   const std::optional<std::string> contents = ReadFileWhole(path, kMaxPlayListBytes);
-  if (!contents) return false;
+  if (!contents) return std::nullopt;
   const std::vector<std::string_view> lines = SplitLines(*contents);
-  if (lines.size() < 3) return true;
+  std::vector<std::string> names;
+  for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+    std::optional<std::string> name = NameInLine(lines[i]);
+    if (name) names.push_back(std::move(*name));
+  }
+  return names;
+}
 
-  // Positions in demo_list of each name, in list order, so that every line
+std::vector<std::string> MovePlayListDemos(const std::vector<std::string>& names,
+                                           std::vector<DemoEntry>& demo_list,
+                                           std::vector<DemoEntry>& play_list) {
+  // Positions in demo_list of each name, in list order, so that every name
   // finds its first remaining entry at once however long the lists are.
   std::unordered_map<std::string, std::deque<std::size_t>> positions;
   for (std::size_t i = 0; i < demo_list.size(); ++i) positions[demo_list[i].demo_name].push_back(i);
 
+  std::vector<std::string> missing;
+  std::unordered_set<std::string> missing_seen;
   std::vector<bool> moved(demo_list.size(), false);
-  for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
-    const std::optional<std::string> name = NameInLine(lines[i]);
-    if (!name) continue;
-    auto found = positions.find(*name);
+  for (const std::string& name : names) {
+    auto found = positions.find(name);
     // A name without an extension names the first demo the game would try.
     for (const std::string_view extension : protocol::kBareNameExtensions) {
       if (found != positions.end()) break;
-      if (protocol::ProtocolOfDemoName(*name)) break;
-      found = positions.find(*name + std::string(extension));
+      if (protocol::ProtocolOfDemoName(name)) break;
+      found = positions.find(name + std::string(extension));
     }
-    if (found == positions.end() || found->second.empty()) continue;
+    if (found == positions.end()) {
+      if (!name.empty() && missing_seen.insert(name).second) missing.push_back(name);
+      continue;
+    }
+    if (found->second.empty()) continue;  // moved already by an earlier line
     const std::size_t position = found->second.front();
     found->second.pop_front();
     play_list.push_back(demo_list[position]);
@@ -193,6 +206,14 @@ bool ReadPlayList(const std::string& path, std::vector<DemoEntry>& demo_list,
     ++kept;
   }
   demo_list.resize(kept);
+  return missing;
+}
+
+bool ReadPlayList(const std::string& path, std::vector<DemoEntry>& demo_list,
+                  std::vector<DemoEntry>& play_list) {
+  const std::optional<std::vector<std::string>> names = ReadPlayListNames(path);
+  if (!names) return false;
+  MovePlayListDemos(*names, demo_list, play_list);
   return true;
 }
 

@@ -48,14 +48,27 @@ void WritePlayList(const std::string& path, const std::vector<DemoEntry>& play_l
 // command buffer (128 KiB), which no list the game can play comes near.
 inline constexpr std::size_t kMaxPlayListBytes = std::size_t{8} << 20;
 
-// Moves the demos named in the file at path from demo_list to the end of
-// play_list, in file order: the first demo-list entry of each name moves, names
-// not in demo_list are passed over. A name without a later format's extension
-// that matches no entry names the entry the game would play for it: the name
-// with the first of kBareNameExtensions that the list holds. The first and
-// last lines are never read.
-// False when the file cannot be read, or holds more than kMaxPlayListBytes
-// (errno is EFBIG then); the lists are then unchanged.
+// The demo names of a play-list file, in file order: what the reader cuts from
+// each line between the first and the last (never read) that holds "demo",
+// the empty name too. Empty when no line does: the file is then no play list.
+// No value when the file cannot be read, or holds more than kMaxPlayListBytes
+// (errno is EFBIG then).
+std::optional<std::vector<std::string>> ReadPlayListNames(const std::string& path);
+
+// Moves the named demos from demo_list to the end of play_list, in the names'
+// order: the first demo-list entry of each name moves, a name met again moves
+// nothing more. A name without a later format's extension that matches no
+// entry names the entry the game would play for it: the name with the first of
+// kBareNameExtensions that the list holds. Gives the names that match no entry
+// of demo_list at all, in order, each once and the empty name never: the
+// demos the list misses.
+std::vector<std::string> MovePlayListDemos(const std::vector<std::string>& names,
+                                           std::vector<DemoEntry>& demo_list,
+                                           std::vector<DemoEntry>& play_list);
+
+// ReadPlayListNames and MovePlayListDemos on the file at path. False when the
+// file cannot be read, or holds more than kMaxPlayListBytes (errno is EFBIG
+// then); the lists are then unchanged.
 bool ReadPlayList(const std::string& path, std::vector<DemoEntry>& demo_list,
                   std::vector<DemoEntry>& play_list);
 

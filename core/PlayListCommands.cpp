@@ -53,6 +53,35 @@ bool IsSystemFile(const std::string& path) {
   return ::realpath(path.c_str(), resolved) != nullptr && IsSystemFileName(resolved);
 }
 
+std::string NotAPlayListMessage(const std::string& path) {
+  return "The file " + path +
+         " is not a play list: none of its lines names a demo, as the lines of a play list do "
+         "(set d1 \"demo name; set nextdemo vstr d2\"). The lists are left as they were.";
+}
+
+// Names of the demos a loaded list misses, at most kMissingNamesShown of them,
+// each cut to a readable length, and how many more there are.
+constexpr std::size_t kMissingNamesShown = 10;
+constexpr std::size_t kMissingNameLength = 100;
+
+std::string MissingDemosMessage(const std::string& path, const std::string& demos_dir,
+                                const std::vector<std::string>& missing) {
+  const std::size_t count = missing.size();
+  std::string text = std::to_string(count) + (count == 1 ? " demo" : " demos") +
+                     " of the play list " + path + (count == 1 ? " is" : " are") +
+                     " not in the demo folder " + demos_dir + " and " +
+                     (count == 1 ? "was" : "were") + " left out:";
+  for (std::size_t i = 0; i < count && i < kMissingNamesShown; ++i) {
+    const std::string& name = missing[i];
+    text += "\r\n" +
+            (name.size() > kMissingNameLength ? name.substr(0, kMissingNameLength) + "..." : name);
+  }
+  if (count > kMissingNamesShown) {
+    text += "\r\nand " + std::to_string(count - kMissingNamesShown) + " more.";
+  }
+  return text;
+}
+
 }  // namespace
 
 PlayListCommands::PlayListCommands(const Settings& settings, std::vector<DemoEntry>& demo_list,
@@ -125,20 +154,31 @@ void PlayListCommands::CreateShortcut() {
   CreateShellLink(game.engine, JoinCommandWords(arguments), game.base_path, *link_file, "Programm");
 }
 
+// The file is read before the lists change: one that cannot be read, or that
+// names no demo at all (a wrong file chosen), leaves the lists as they were.
 void PlayListCommands::LoadPlayList(const RelistAndRead& relist) {
   const std::optional<std::string> chosen = dialogs_.Ask(ConfigFileRequest(settings_, false));
   if (!chosen) return;
-  bool readable = true;
-  bool too_large = false;
-  relist([&] {
-    readable = ReadPlayList(*chosen, demo_list_, play_list_);
-    too_large = !readable && errno == EFBIG;
-  });
-  if (too_large)
-    boxes_.Show(MessageKind::Error, "The file " + *chosen + " is larger than " + ByteCapText(kMaxPlayListBytes) +
-                                        ", far more than any play list; it was not read.");
-  else if (!readable)
-    boxes_.Show(MessageKind::Error, "Cannot open file " + *chosen);
+  const std::optional<std::vector<std::string>> names = ReadPlayListNames(*chosen);
+  if (!names) {
+    if (errno == EFBIG)
+      boxes_.Show(MessageKind::Error, "The file " + *chosen + " is larger than " +
+                                          ByteCapText(kMaxPlayListBytes) +
+                                          ", far more than any play list; it was not read.");
+    else
+      boxes_.Show(MessageKind::Error, "Cannot open file " + *chosen);
+    return;
+  }
+  if (names->empty()) {
+    boxes_.Show(MessageKind::Error, NotAPlayListMessage(*chosen));
+    return;
+  }
+  std::vector<std::string> missing;
+  relist([&] { missing = MovePlayListDemos(*names, demo_list_, play_list_); });
+  if (!missing.empty()) {
+    boxes_.Show(MessageKind::Information,
+                MissingDemosMessage(*chosen, settings_.demos_dir, missing));
+  }
 }
 
 }  // namespace kv

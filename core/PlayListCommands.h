@@ -47,7 +47,10 @@ class PlayListCommands {
 
   // "Load Play List...": the open dialog in the launch file's folder; on a choice, the
   // lists are relisted and the file's demos moved to the play list. A file
-  // that cannot be read is reported once the lists show the relisted state.
+  // that cannot be read, or that names no demo (no play list), is reported by
+  // name and leaves the lists as they were; demos the file names that the
+  // demo folder lacks are reported once the lists show the loaded state (up
+  // to ten names and how many more).
   void LoadPlayList(const RelistAndRead& relist);
 
  private:

@@ -305,41 +305,101 @@ TEST_F(PlayListCommandsTest, LoadRefreshesThenMovesTheFilesDemosToThePlayList) {
   EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST_F(PlayListCommandsTest, LoadOfAnUnreadableFileShowsAnErrorOnceTheListsAreRelisted) {
-  dialogs.choices = {Base("gone.cfg")};
-  const std::vector<DemoEntry> relisted = {{"a", "q3dm1", "00:00:10"}};
-  std::size_t shown_while_relisting = 0;
-  commands.LoadPlayList([&](const auto& read) {
-    play_list.clear();
-    demo_list = relisted;
-    read();
-    shown_while_relisting = boxes.shown.size();
-  });
-  EXPECT_EQ(shown_while_relisting, 0u) << "the message must wait until the lists are shown again";
-  ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].first, MessageKind::Error);
-  EXPECT_NE(boxes.shown[0].second.find(Base("gone.cfg")), std::string::npos);
-  EXPECT_EQ(demo_list, relisted);
-  EXPECT_TRUE(play_list.empty());
+// A file that cannot be read, or that is no play list, is found out before the
+// lists change: the user's play list is not lost to a wrong choice.
+TEST_F(PlayListCommandsTest, LoadOfAFileThatIsNoPlayListSaysSoByNameAndLeavesTheLists) {
+  game.Write("baseq3/autoexec.cfg", "bind x \"say hello\"\nseta name player\nseta cl_run 1\n");
+  game.Write("baseq3/empty.cfg", "timedemo 0\r\nvstr d1\r\n");
+  game.Write("baseq3/demos/a.dm_68", std::string("\0\0\0\x01\x02", 5));
+  const struct {
+    std::string path;
+    std::string says;
+  } cases[] = {
+      {Base("gone.cfg"), "Cannot open file " + Base("gone.cfg")},
+      {Base("autoexec.cfg"), "The file " + Base("autoexec.cfg") + " is not a play list"},
+      {Base("empty.cfg"), "The file " + Base("empty.cfg") + " is not a play list"},
+      {Base("demos/a.dm_68"), "The file " + Base("demos/a.dm_68") + " is not a play list"},
+  };
+  const std::vector<DemoEntry> kept_play_list = play_list;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    dialogs.choices = {c.path};
+    boxes.shown.clear();
+    bool relisted = false;
+    commands.LoadPlayList([&](const auto&) { relisted = true; });
+    EXPECT_FALSE(relisted);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].first, MessageKind::Error);
+    EXPECT_EQ(boxes.shown[0].second.rfind(c.says, 0), 0u) << boxes.shown[0].second;
+    EXPECT_EQ(play_list, kept_play_list);
+  }
+}
+
+// Demos of the file that the demo folder lacks are named once the lists show
+// what was loaded: up to ten of them, and how many more.
+TEST_F(PlayListCommandsTest, LoadNamesTheDemosTheFolderLacks) {
+  const auto list_of = [](const std::vector<std::string>& names) {
+    std::string text = "timedemo 0\r\n";
+    for (const std::string& name : names) text += "set d1 \"demo " + name + "; set nextdemo vstr d1\"\r\n";
+    return text + "vstr d1\r\n";
+  };
+  std::vector<std::string> twelve;
+  for (int i = 1; i <= 12; ++i) twelve.push_back("lost" + std::to_string(i));
+  std::string first_ten;
+  for (int i = 1; i <= 10; ++i) first_ten += "\r\nlost" + std::to_string(i);
+  const struct {
+    std::vector<std::string> names;
+    std::size_t loaded;
+    std::optional<std::string> says;
+  } cases[] = {
+      {{"a", "b"}, 2, std::nullopt},
+      {{"a", "gone", "b"}, 2,
+       "1 demo of the play list " + Base("list.cfg") + " is not in the demo folder " +
+           settings.demos_dir + " and was left out:\r\ngone"},
+      {{"x", "a", "y", "x"}, 1,
+       "2 demos of the play list " + Base("list.cfg") + " are not in the demo folder " +
+           settings.demos_dir + " and were left out:\r\nx\r\ny"},
+      {twelve, 0, "12 demos of the play list " + Base("list.cfg") + " are not in the demo folder " +
+                   settings.demos_dir + " and were left out:" + first_ten + "\r\nand 2 more."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.names.size());
+    game.Write("baseq3/list.cfg", list_of(c.names));
+    dialogs.choices = {Base("list.cfg")};
+    boxes.shown.clear();
+    std::size_t shown_while_relisting = 0;
+    commands.LoadPlayList([&](const auto& read) {
+      play_list.clear();
+      demo_list = {{"a", "q3dm1", "00:00:10"}, {"b", "q3dm2", "00:00:20"}};
+      read();
+      shown_while_relisting = boxes.shown.size();
+    });
+    EXPECT_EQ(shown_while_relisting, 0u) << "the message waits until the lists are shown again";
+    EXPECT_EQ(play_list.size(), c.loaded);
+    if (!c.says) {
+      EXPECT_TRUE(boxes.shown.empty());
+      continue;
+    }
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].first, MessageKind::Information);
+    EXPECT_EQ(boxes.shown[0].second, *c.says);
+  }
 }
 
 // A link to an endless device is read no further than the cap, and the
-// message says why the file was not taken.
+// message says why the file was not taken; the lists stay as they were.
 TEST_F(PlayListCommandsTest, LoadOfAFileFarLargerThanAnyPlayListSaysSo) {
   std::filesystem::create_symlink("/dev/zero", Base("endless.cfg"));
   dialogs.choices = {Base("endless.cfg")};
-  const std::vector<DemoEntry> relisted = {{"a", "q3dm1", "00:00:10"}};
-  commands.LoadPlayList([&](const auto& read) {
-    play_list.clear();
-    demo_list = relisted;
-    read();
-  });
+  const std::vector<DemoEntry> kept_play_list = play_list;
+  bool relisted = false;
+  commands.LoadPlayList([&](const auto&) { relisted = true; });
+  EXPECT_FALSE(relisted);
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].first, MessageKind::Error);
   EXPECT_EQ(boxes.shown[0].second, "The file " + Base("endless.cfg") +
                                        " is larger than 8 MiB, far more than any play list; it was not read.");
-  EXPECT_EQ(demo_list, relisted);
-  EXPECT_TRUE(play_list.empty());
+  EXPECT_EQ(play_list, kept_play_list);
 }
 
 TEST_F(PlayListCommandsTest, CancellingTheLoadDialogChangesNothing) {

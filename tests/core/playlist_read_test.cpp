@@ -81,6 +81,37 @@ TEST(ReadPlayList, RecoversTheNamesAsTheLinesGiveThem) {
   }
 }
 
+TEST(ReadPlayListNames, GivesTheNamesOfTheMiddleLinesOrNoneForAnotherFile) {
+  using V = std::vector<std::string>;
+  const std::pair<std::string, V> cases[] = {
+      {"timedemo 0\r\nset d1 \"demo a; set nextdemo vstr d2\"\r\nset d2 \"demo b\"\r\nvstr d1\r\n",
+       V{"a", "b"}},
+      {"x\nset d1 \"demo c\nx", V{""}},  // a play-list line, though it names nothing
+      {"timedemo 0\r\nvstr d1\r\n", V{}},
+      {"", V{}},
+      {"bind x \"say hello\"\nseta name player\nseta cl_run 1\n", V{}},  // another config
+      {std::string("\0\0\0\x44\x01" "demo a;\n\"demo b;\n", 20), V{}},  // a demo file chosen by mistake
+  };
+  ScratchFolder folder;
+  for (const auto& [file, names] : cases) {
+    const auto read = ReadPlayListNames(folder.Write("list.cfg", file));
+    ASSERT_TRUE(read.has_value()) << file;
+    EXPECT_EQ(*read, names) << file;
+  }
+  EXPECT_FALSE(ReadPlayListNames(folder / "missing.cfg").has_value());
+}
+
+TEST(MovePlayListDemos, GivesTheNamesThatMatchNoDemoEachOnceInOrder) {
+  std::vector<DemoEntry> demo_list = Entries({"a", "b", "c.dm_68"});
+  std::vector<DemoEntry> play_list;
+  const std::vector<std::string> missing =
+      MovePlayListDemos({"gone", "a", "", "lost", "a", "gone", "c", "b"}, demo_list, play_list);
+  // "a" given twice is no missing demo; "c" names c.dm_68, as the game plays it.
+  EXPECT_EQ(missing, (std::vector<std::string>{"gone", "lost"}));
+  EXPECT_EQ(Names(play_list), (std::vector<std::string>{"a", "c.dm_68", "b"}));
+  EXPECT_TRUE(demo_list.empty());
+}
+
 TEST(ReadPlayList, MovesWholeEntriesToTheEndOfThePlayList) {
   ScratchFolder folder;
   const std::string path = folder.Write("list.cfg", "x\n\"demo b;\nx");
