@@ -48,8 +48,9 @@ struct DemoInfo {
   // the last score line.
   std::vector<ClientScore> client_scores;
   // The recorded length in milliseconds: the last snapshot's server time less
-  // the first's (summed over the spans between game states when the demo
-  // holds more than one). No value for ".dm3" or a demo without a snapshot.
+  // the first's, each game state's span counted on its own and stale
+  // snapshots in none (see protocol::RecordedLength). No value for ".dm3" or
+  // a demo without a snapshot.
   std::optional<std::int64_t> length_ms;
 
   bool operator==(const DemoInfo&) const = default;

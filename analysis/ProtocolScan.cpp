@@ -10,6 +10,7 @@
 #include "protocol/DemoMessages.h"
 #include "protocol/DemoProtocol.h"
 #include "protocol/MessageBits.h"
+#include "protocol/RecordedLength.h"
 #include "protocol/ServerMessage.h"
 #include "core/DecimalText.h"
 #include "core/DemoListing.h"
@@ -30,7 +31,7 @@ class ScanVisitor : public protocol::MessageVisitor {
   bool GameStateStart() override {
     for (std::string& text : kept_) text.clear();
     scores_.NewGameState();
-    CloseTimeSpan();
+    length_.GameState();
     return true;
   }
 
@@ -74,17 +75,8 @@ class ScanVisitor : public protocol::MessageVisitor {
 
   bool Snapshot(std::int32_t server_time) override {
     snapshot_in_message_ = true;
-    if (!first_time_) first_time_ = server_time;
-    last_time_ = server_time;
+    length_.Snapshot(server_time);
     return true;
-  }
-
-  // A new game state starts the server's clock afresh (a map change within
-  // the demo), so the length is summed over the spans between game states.
-  void CloseTimeSpan() {
-    if (!first_time_) return;
-    length_ms_ = length_ms_.value_or(0) + std::max<std::int64_t>(std::int64_t{last_time_} - *first_time_, 0);
-    first_time_.reset();
   }
 
   DemoInfo Finish() {
@@ -106,8 +98,7 @@ class ScanVisitor : public protocol::MessageVisitor {
     }
     if (scores_.FinalLine()) info.score_lines.push_back(*scores_.FinalLine());
     info.client_scores = scores_.FinalScores(info);
-    CloseTimeSpan();
-    info.length_ms = length_ms_;
+    info.length_ms = length_.Milliseconds();
     return info;
   }
 
@@ -139,9 +130,7 @@ class ScanVisitor : public protocol::MessageVisitor {
   std::vector<std::string_view> words_;
   std::optional<std::int32_t> big_index_;
   std::string big_text_;
-  std::optional<std::int32_t> first_time_;
-  std::int32_t last_time_ = 0;
-  std::optional<std::int64_t> length_ms_;
+  protocol::RecordedLength length_;
 };
 
 }  // namespace
@@ -168,8 +157,7 @@ DemoInfo ScanProtocolDemoBytes(std::string_view bytes, int protocol_number) {
 
 std::string RecordedLengthText(const DemoInfo& info) {
   if (!info.length_ms) return "N/A";
-  constexpr std::int64_t kMaxSeconds = 0xFFFFFFFF;
-  return FormatClock(static_cast<std::uint32_t>(std::min((*info.length_ms + 500) / 1000, kMaxSeconds)));
+  return FormatClock(RoundedSeconds(*info.length_ms));
 }
 
 }  // namespace kv

@@ -123,6 +123,41 @@ TEST(ScanProtocolDemo, ConfigstringChangesRenamesAndLeavers) {
   EXPECT_EQ(info.length_ms, 500);
 }
 
+// Each game state's span counts on its own; after a map change the server
+// keeps the old clock until the client has the new game state, then its
+// time jumps back: those stale snapshots count nowhere.
+TEST(ScanProtocolDemo, RecordedLengthCountsEachGameStatesOwnSpan) {
+  constexpr int kGameState = -1;
+  const struct {
+    const char* what;
+    std::vector<int> events;  // snapshot server times, kGameState for a game state
+    std::optional<std::int64_t> length_ms;
+  } cases[] = {
+      {"one game state", {kGameState, 1000, 2000, 5000}, 4000},
+      {"a map change: the new clock starts low", {kGameState, 1000, 5000, kGameState, 400, 1400}, 5000},
+      {"stale snapshots on the old clock", {kGameState, 1000, 5000, kGameState, 5100, 5200, 400, 1400}, 5000},
+      {"stale snapshots in the first game state", {kGameState, 90000, 1000, 3000}, 2000},
+      {"the new clock above the old one", {kGameState, 1000, 5000, kGameState, 9000, 9500}, 4500},
+      {"a last game state without snapshots", {kGameState, 1000, 3000, kGameState}, 2000},
+      {"no snapshot", {kGameState}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    ProtocolDemoWriter demo;
+    for (const int event : c.events) {
+      if (event == kGameState) {
+        demo.GameState({{0, "\\mapname\\q3dm17"}});
+      } else {
+        demo.Snapshot(event);
+      }
+    }
+    EXPECT_EQ(ScanProtocolDemoBytes(demo.Bytes(), 68).length_ms, c.length_ms) << c.what;
+  }
+  // A restart of the match within a map keeps the server's clock.
+  ProtocolDemoWriter restart = Opening({});
+  restart.Snapshot(1000).Commands({"map_restart 0"}, 2000).Snapshot(2500);
+  EXPECT_EQ(ScanProtocolDemoBytes(restart.Bytes(), 68).length_ms, 1500);
+}
+
 TEST(ScanProtocolDemo, LongConfigstringInPieces) {
   ProtocolDemoWriter demo = Opening({});
   demo.Commands({"bcs0 0 \"\\sv_hostname\\Big", "bcs1 0 \"ger Arena\\mapna", "bcs2 0 \"me\\q3dm1\""});
