@@ -1,7 +1,8 @@
 #pragma once
 
 // The least any listing of a demo folder must do: open each file, read its
-// first 200 bytes and close it. The files are visited in the order the
+// first 200 bytes and close it; for the later formats, whose recorded length
+// the listing reads at both ends, its first 16 KiB and its last 32 KiB. The files are visited in the order the
 // directory gives them, as every listing must visit them, and opened by name
 // within the open folder, as the listing opens them.
 
@@ -74,6 +75,25 @@ inline std::size_t OpenReadClose(const std::string& dir, const std::vector<std::
   for (const std::string& name : names) {
     const int fd = ::openat(dir_fd, name.c_str(), O_RDONLY);
     total += static_cast<std::size_t>(::read(fd, buffer.data(), buffer.size()));
+    ::close(fd);
+  }
+  ::close(dir_fd);
+  return total;
+}
+
+// One pass of the later formats' floor: opens each of the files `names` in
+// `dir`, reads its first 16 KiB and its last 32 KiB and closes it; gives the
+// bytes read.
+inline std::size_t OpenReadHeadAndTailClose(const std::string& dir, const std::vector<std::string>& names) {
+  static char head[16384];
+  static char tail[32768];
+  const int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  std::size_t total = 0;
+  for (const std::string& name : names) {
+    const int fd = ::openat(dir_fd, name.c_str(), O_RDONLY);
+    total += static_cast<std::size_t>(::read(fd, head, sizeof head));
+    ::lseek(fd, -static_cast<off_t>(sizeof tail), SEEK_END);
+    total += static_cast<std::size_t>(::read(fd, tail, sizeof tail));
     ::close(fd);
   }
   ::close(dir_fd);

@@ -3,6 +3,7 @@
 // Demo files of the later protocols for the benchmarks, made from the real
 // demos of the analysis tests.
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -19,18 +20,24 @@ inline std::string RealProtocolDemo() {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The first message of `demo`, then its other messages over and over until
-// the file holds at least `size` bytes, then the end marker.
+// The first message of `real`, then its other messages over and over until
+// the file holds at least `size` bytes, then the end marker. The messages are
+// numbered in rising order, as the game numbers the messages it records.
 inline std::string Repeated(const std::string& real, std::size_t size) {
   protocol::DemoMessages messages(real);
   messages.Next();
   const std::size_t first_end = messages.Position();
-  while (messages.Next()) {
-  }
-  const std::string_view rest = std::string_view(real).substr(first_end, messages.Position() - first_end);
   std::string demo = real.substr(0, first_end);
-  demo.reserve(size + rest.size() + 8);
-  while (demo.size() < size) demo.append(rest);
+  demo.reserve(size + real.size() + 8);
+  std::uint32_t sequence = 1;
+  while (demo.size() < size) {
+    protocol::DemoMessages rest(std::string_view(real).substr(first_end));
+    for (std::size_t at = rest.Position(); demo.size() < size && rest.Next(); at = rest.Position()) {
+      ++sequence;
+      for (int i = 0; i < 4; ++i) demo.push_back(static_cast<char>(sequence >> (8 * i) & 0xFF));
+      demo.append(real, first_end + at + 4, rest.Position() - at - 4);
+    }
+  }
   demo.append(8, '\xFF');
   return demo;
 }

@@ -11,7 +11,10 @@ struct DemoEntry {
   // the game's name for the demo.
   std::string demo_name;
   std::string map_name;     // lower case, or "-1" when the header names no map
-  std::string length_text;  // estimated play length, "HH:MM:SS"
+  std::string length_text;  // play length, "HH:MM:SS"
+  // The length is estimated from the file's size (".dm3" demos, and later
+  // demos whose recorded length their ends do not tell), not recorded.
+  bool length_estimated = false;
 
   bool operator==(const DemoEntry&) const = default;
 };

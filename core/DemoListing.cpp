@@ -184,12 +184,21 @@ DemoEntry MakeEntry(int dir_fd, const char* file_name, OpenFiles& files) {
   entry.demo_name.assign(file_name, std::strlen(file_name) - (protocol ? 0 : kDemoExtension.size()));
   entry.map_name = "-1";
   std::uint64_t size = 0;
+  std::optional<std::uint32_t> recorded_seconds;
   struct stat state {};
   const int fd = files.Open(dir_fd, file_name);
   if (fd < 0) {
     size = ListedSize(::fstatat(dir_fd, file_name, &state, 0), state);
+  } else if (protocol) {
+    if (std::optional<ProtocolListing> listing = ListProtocolDemo(fd, *protocol)) {
+      entry.map_name = std::move(listing->map_name);
+      size = listing->size;
+      recorded_seconds = listing->seconds;
+    } else {
+      size = ListedSize(::fstat(fd, &state), state);  // a directory, or a read error
+    }
   } else {
-    if (std::optional<std::string> map = MapNameOfOpenFile(fd, protocol)) {
+    if (std::optional<std::string> map = Dm3MapName(fd)) {
       entry.map_name = *std::move(map);
       // Seeking to the end gives a readable file's length for less than a stat.
       size = static_cast<std::uint64_t>(std::max<off_t>(::lseek(fd, 0, SEEK_END), 0));
@@ -197,7 +206,10 @@ DemoEntry MakeEntry(int dir_fd, const char* file_name, OpenFiles& files) {
       size = ListedSize(::fstat(fd, &state), state);  // a directory, or a read error
     }
   }
-  entry.length_text = FormatClock(protocol ? EstimateProtocolSeconds(size, *protocol) : EstimateSeconds(size));
+  entry.length_estimated = !recorded_seconds;
+  entry.length_text =
+      FormatClock(recorded_seconds ? *recorded_seconds
+                                   : protocol ? EstimateProtocolSeconds(size, *protocol) : EstimateSeconds(size));
   return entry;
 }
 
@@ -247,6 +259,15 @@ std::string FormatClock(std::uint32_t seconds) {
     *end++ = static_cast<char>('0' + part % 10);
   }
   return std::string(text, end);
+}
+
+std::uint32_t RoundedSeconds(std::int64_t milliseconds) {
+  constexpr std::int64_t kMaxSeconds = 0xFFFFFFFF;
+  return static_cast<std::uint32_t>(std::clamp<std::int64_t>((milliseconds + 500) / 1000, 0, kMaxSeconds));
+}
+
+std::string ShownLength(const DemoEntry& entry) {
+  return entry.length_estimated ? "~" + entry.length_text : entry.length_text;
 }
 
 std::string DemoFilePath(const std::string& dir, const std::string& demo_name) {

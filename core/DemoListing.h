@@ -1,7 +1,8 @@
 #pragma once
 
 // The demo list's data: one DemoEntry per demo file of a directory, with the
-// map name from the file's first bytes and a play length estimated from its size.
+// map name from the file's first bytes and its play length: recorded in the
+// later formats' demos, estimated from the size in ".dm3" demos.
 
 #include <cstdint>
 #include <string>
@@ -27,6 +28,14 @@ std::uint32_t EstimateSeconds(std::uint64_t size_in_bytes);
 
 // "HH:MM:SS"; hours past 99 are written in full.
 std::string FormatClock(std::uint32_t seconds);
+
+// A length in milliseconds (not below 0) in whole seconds, rounded to the
+// nearest with halves up; beyond 32 bits of seconds the largest 32-bit value.
+std::uint32_t RoundedSeconds(std::int64_t milliseconds);
+
+// A list entry's length as the lists and the properties show it: an estimate
+// marked with a leading "~", a recorded length as it stands.
+std::string ShownLength(const DemoEntry& entry);
 
 // The path of a demo's file: dir + "/" + demo_name, plus ".dm3" unless the
 // name ends in a later format's extension (".dm_68"), which it then keeps.

@@ -129,14 +129,14 @@ TEST(DemoListing, ListsEveryDm3EntryInOrder) {
   std::filesystem::resize_file(dir.Write("huge.dm3", ""), 88561487);
 
   std::vector<DemoEntry> expected = {
-      {"", "-1", "00:00:00"},
-      {".hidden", "-1", "00:00:01"},
-      {"Mixed", "-1", "00:00:00"},
-      {"X", "q3dm1", "00:00:00"},
-      {"demo", "q3dm17", "00:00:00"},
-      {"huge", "-1", "18:12:16"},
-      {"pipe", "-1", "00:00:00"},
-      {"x", "-1", "00:00:00"},
+      {"", "-1", "00:00:00", true},
+      {".hidden", "-1", "00:00:01", true},
+      {"Mixed", "-1", "00:00:00", true},
+      {"X", "q3dm1", "00:00:00", true},
+      {"demo", "q3dm17", "00:00:00", true},
+      {"huge", "-1", "18:12:16", true},
+      {"pipe", "-1", "00:00:00", true},
+      {"x", "-1", "00:00:00", true},
   };
   std::sort(expected.begin(), expected.end(),
             [](const DemoEntry& a, const DemoEntry& b) { return DemoNameLess(a.demo_name, b.demo_name); });
