@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QMimeData>
 
+#include "core/DemoListing.h"
 #include "views/LocalText.h"
 
 namespace kv {
@@ -74,7 +75,7 @@ QVariant DemoListModel::data(const QModelIndex& index, int role) const {
       switch (index.column()) {
         case 0: return Local(entry.demo_name);
         case 1: return Local(entry.map_name);
-        case 2: return Local(entry.length_text);
+        case 2: return Local(ShownLength(entry));
       }
       return {};
     case Qt::DecorationRole:
@@ -88,11 +89,15 @@ QVariant DemoListModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant DemoListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  if (orientation != Qt::Horizontal) return {};
+  if (role == Qt::ToolTipRole && section == 2) {
+    return QStringLiteral("The recorded length; ~ marks a length estimated from the file size");
+  }
+  if (role != Qt::DisplayRole) return {};
   switch (section) {
     case 0: return QStringLiteral("Demoname");
     case 1: return QStringLiteral("Map");
-    case 2: return QStringLiteral("Length (est.)");
+    case 2: return QStringLiteral("Length");
   }
   return {};
 }

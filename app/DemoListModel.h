@@ -10,7 +10,7 @@
 namespace kv {
 
 // The rows of one list of the main window over a vector of DemoEntry: the
-// columns "Demoname", "Map" and "Length (est.)", the demo picture, in-place
+// columns "Demoname", "Map" and "Length" (estimates marked "~"), the demo picture, in-place
 // editing of demo-list captions, and the drag data that names the list a drag
 // came from. What a drop does is the window's business: the model only
 // reports it.

@@ -75,7 +75,7 @@ void TPropForm::FillProperties(ListKind list) {
 
     SetValue("L_Name", DemoFileName(name));
     // The later formats tell their recorded length exactly; ".dm3" only by estimate.
-    SetValue("L_Length", info_.length_ms ? RecordedLengthText(info_) : entry_->length_text);
+    SetValue("L_Length", info_.length_ms ? RecordedLengthText(info_) : ShownLength(*entry_));
     SetValue("L_Time", info_.recorded_text);
     SetValue("L_Size", info_.size_text);
     FitRealMapName(info_.real_map_name);

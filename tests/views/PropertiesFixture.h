@@ -116,10 +116,11 @@ class PropertiesTest : public ::testing::Test {
   std::string Game() const { return host_.settings.q3a_dir; }
   std::string Pak0() const { return host_.paths.pak0_path; }
 
-  // A demo file named `name` in the demo folder; gives its entry.
+  // A demo file named `name` in the demo folder; gives its entry, whose
+  // length is an estimate, as the list gives it.
   DemoEntry AddDemo(const std::string& name, const std::string& map, const std::string& bytes) {
     WriteBytes(DemoFilePath(host_.settings.demos_dir, name), bytes);
-    return DemoEntry{name, map, "00:01:05"};
+    return DemoEntry{name, map, "00:01:05", true};
   }
   DemoEntry AddDemo(const std::string& name, const std::string& map = "q3dm17") {
     return AddDemo(name, map, DemoBuilder().Filler().String(ServerInfo()).Filler().Bytes());

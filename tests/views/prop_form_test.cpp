@@ -37,7 +37,7 @@ TEST_F(PropertiesTest, FillShowsTheDemoItsMatchAndItsPlayers) {
   TPropForm& dialog = Fill(AddDemo("final duel", "q3dm17", FullMatch()));
   EXPECT_EQ(dialog.windowTitle(), "Properties of final duel");
   EXPECT_EQ(Label("L_Name"), "final duel.dm3");
-  EXPECT_EQ(Label("L_Length"), "00:01:05");
+  EXPECT_EQ(Label("L_Length"), "~00:01:05");  // the list's estimate, marked
   EXPECT_EQ(Label("L_Size"), "0 KB");
   EXPECT_FALSE(Label("L_Time").isEmpty());
   EXPECT_EQ(dialog.L_RealMapName->text(), "The Longest Yard");
