@@ -4,8 +4,10 @@
 #include <QColor>
 #include <QFont>
 #include <QMimeData>
+#include <QStyle>
 
 #include "core/DemoListing.h"
+#include "core/PlayList.h"
 #include "views/LocalText.h"
 
 namespace kv {
@@ -35,7 +37,15 @@ DemoListModel::DemoListModel(ListKind kind, QObject* parent)
     font.setPixelSize(11);
     font_ = font;
     foreground_ = QColor(Qt::red);
+    font.setStrikeOut(true);
+    unplayable_font_ = font;
+    unplayable_decoration_ = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
   }
+}
+
+std::optional<std::string> DemoListModel::UnplayableReason(const DemoEntry& entry) const {
+  if (kind_ != ListKind::PlayList) return std::nullopt;
+  return QuakeLiveDemoMessage(entry.demo_name);
 }
 
 void DemoListModel::RenameSorted(int row, const std::string& name) {
@@ -69,6 +79,14 @@ int DemoListModel::columnCount(const QModelIndex& parent) const { return parent.
 QVariant DemoListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || std::size_t(index.row()) >= entries_.size()) return {};
   const DemoEntry& entry = entries_[std::size_t(index.row())];
+  // A play-list demo that the game cannot play is marked at once: struck
+  // out, with a warning picture and the reason as its tooltip.
+  if (role == Qt::ToolTipRole || role == Qt::FontRole || (role == Qt::DecorationRole && index.column() == 0)) {
+    if (const std::optional<std::string> reason = UnplayableReason(entry)) {
+      if (role == Qt::ToolTipRole) return Local(*reason);
+      return role == Qt::FontRole ? unplayable_font_ : unplayable_decoration_;
+    }
+  }
   switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:

@@ -11,7 +11,8 @@ namespace kv {
 
 // The rows of one list of the main window over a vector of DemoEntry: the
 // columns "Demoname", "Map" and "Length" (estimates marked "~"), the demo picture, in-place
-// editing of demo-list captions, and the drag data that names the list a drag
+// editing of demo-list captions, the mark of a play-list demo the game
+// cannot play (a Quake Live demo), and the drag data that names the list a drag
 // came from. What a drop does is the window's business: the model only
 // reports it.
 class DemoListModel : public QAbstractTableModel {
@@ -78,6 +79,12 @@ class DemoListModel : public QAbstractTableModel {
   QVariant decoration_;
   QVariant foreground_;
   QVariant font_;
+  // The font and picture of a play-list row the game cannot play.
+  QVariant unplayable_font_;
+  QVariant unplayable_decoration_;
+
+  // Why the game cannot play the entry, when it stands in the play list.
+  std::optional<std::string> UnplayableReason(const DemoEntry& entry) const;
 };
 
 }  // namespace kv

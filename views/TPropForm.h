@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -86,6 +87,7 @@ class TPropForm : public QWidget {
 
   void FitRealMapName(const std::string& real_map_name);
   void LoadLevelShot();
+  void ShowLevelShot(const QImage& shot);
   void LoadDescription();
   bool WriteDescriptionFile();
 

@@ -81,8 +81,8 @@ void TPropForm::FillProperties(ListKind list) {
     FitRealMapName(info_.real_map_name);
     SetValue("L_mapname", entry_->map_name + ".bsp");
     SetValue("L_Version", ServerInfoValue(info_, "version"));
-    SetValue("L_Gametype", GameTypeText(ServerInfoValue(info_, "g_gametype")));
-    SetValue("L_Gamename", ServerInfoValue(info_, "gamename"));
+    SetValue("L_Gametype", GameTypeText(ServerInfoValue(info_, "g_gametype"), IsQuakeLiveDemo(info_)));
+    SetValue("L_Gamename", GameNameText(info_));
     SetValue("L_MapMusic", MusicLabelText(music));
     SetValue("L_Timelimit", LimitText(ServerInfoValue(info_, "timelimit")));
     SetValue("L_Fraglimit", LimitText(ServerInfoValue(info_, "fraglimit")));
@@ -137,6 +137,11 @@ void TPropForm::FitRealMapName(const std::string& real_map_name) {
 // OpenArena and map packs that the demo does not name). A picture that cannot
 // be decoded counts as none. Without one, the built-in picture shows.
 void TPropForm::LoadLevelShot() {
+  // Quake Live's maps have no level shots in the game's archives.
+  if (IsQuakeLiveDemo(info_)) {
+    ShowLevelShot(DefaultLevelShot());
+    return;
+  }
   const std::string& map_name = entry_->map_name;
   const std::string member = LevelShotMember(map_name);
   const GamePaths& paths = host_.Paths();
@@ -154,7 +159,10 @@ void TPropForm::LoadLevelShot() {
     shot = ToQImage(picture);
     break;
   }
-  if (shot.isNull()) shot = DefaultLevelShot();
+  ShowLevelShot(shot.isNull() ? DefaultLevelShot() : shot);
+}
+
+void TPropForm::ShowLevelShot(const QImage& shot) {
   Image1->SetPicTo(shot);
   Image1->setCursor(OpensViewer(shot) ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }

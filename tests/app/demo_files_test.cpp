@@ -1,8 +1,10 @@
 // Deleting, renaming and re-pointing demos from the main window, on real files
 // in a scratch game folder.
 
+#include <QFont>
 #include <QLineEdit>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -101,6 +103,30 @@ TEST_F(DemoFilesTest, RenameItemEditsOnlyDemoListCaptions) {
   Select(Window().ListView1, {"a"});
   Item("Movetoplaylist1")->trigger();
   EXPECT_FALSE(play->flags(play->index(0, 0)) & Qt::ItemIsEditable);
+}
+
+// A Quake Live demo may go into the play list, which marks it at once: struck
+// out, with the reason as its tooltip. The same demo in the demo list, and the
+// other play-list demos, carry no mark.
+TEST_F(DemoFilesTest, QuakeLiveDemosAreMarkedInThePlayList) {
+  std::ofstream(DemoDir() + "/duel.dm_73", std::ios::binary) << "recorded";
+  Item("RefreshList1")->trigger();
+  DemoListModel* demos = Window().ListView1->Model();
+  DemoListModel* play = Window().ListView2->Model();
+  const auto tooltip = [](DemoListModel* model, int row) { return model->data(model->index(row, 0), Qt::ToolTipRole); };
+  const int listed = static_cast<int>(std::find_if(demos->Entries().begin(), demos->Entries().end(),
+                                                   [](const DemoEntry& e) { return e.demo_name == "duel.dm_73"; }) -
+                                      demos->Entries().begin());
+  EXPECT_FALSE(tooltip(demos, listed).isValid());
+
+  Select(Window().ListView1, {"a", "duel.dm_73"});
+  Item("Movetoplaylist1")->trigger();
+  ASSERT_EQ(Names(Window().ListView2), (std::vector<std::string>{"a", "duel.dm_73"}));
+  EXPECT_FALSE(tooltip(play, 0).isValid());
+  EXPECT_EQ(tooltip(play, 1).toString().toStdString(),
+            "The demo \"duel.dm_73\" is a Quake Live demo: the game cannot play it. Remove it from the play list.");
+  EXPECT_TRUE(play->data(play->index(1, 0), Qt::FontRole).value<QFont>().strikeOut());
+  EXPECT_FALSE(play->data(play->index(0, 0), Qt::FontRole).value<QFont>().strikeOut());
 }
 
 TEST_F(DemoFilesTest, SetDemoDirectoryRelistsAndSetsTheCaption) {

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "analysis/InfoText.h"
+#include "tests/analysis/ProtocolDemoWriter.h"
 #include "tests/views/PropertiesFixture.h"
 #include "views/Pictures.h"
 
@@ -176,6 +177,30 @@ TEST_F(PropertiesTest, LaterProtocolDemoShowsItsFileNameAndRecordedLength) {
   EXPECT_EQ(Label("L_Length"), "00:01:33");
   EXPECT_EQ(Label("L_mapname"), "oa_dm1.bsp");
   EXPECT_GE(dialog.ListBox1->count(), 4);
+}
+
+// A Quake Live duel: its game and game type by Quake Live's names, its players
+// from Quake Live's configstrings, and the default picture even where the
+// game's archives hold a level shot of the same name.
+TEST_F(PropertiesTest, QuakeLiveDemoShowsItsGameItsPlayersAndTheDefaultLevelShot) {
+  AddLevelShot("baseq3/hektik.pk3", "hektik", 300, 200);
+  test::ProtocolDemoWriter demo;
+  demo.GameState({{0, "\\g_gametype\\1\\mapname\\hektik\\version\\QuakeLive\\sv_referencedPakNames\\baseq3/hektik"},
+                  {3, "hektik"},
+                  {529, "n\\mejtisson\\t\\0"},
+                  {530, "n\\^4Terifire^7\\t\\0"}});
+  std::string rest_of_group;  // 16 more fields per client
+  for (int i = 0; i < 16; ++i) rest_of_group += " 0";
+  demo.Commands({"scores 2 0 0 1 24" + rest_of_group + " 0 19" + rest_of_group}, 994850);
+  demo.Snapshot(1608825);
+  TPropForm& dialog = Fill(AddDemo("duel.dm_73", "hektik", demo.Bytes()));
+  EXPECT_EQ(Label("L_Gamename"), "Quake Live");
+  EXPECT_EQ(Label("L_Gametype"), "Duel");
+  EXPECT_EQ(Label("L_Length"), "00:10:14");
+  ASSERT_EQ(dialog.ListBox1->count(), 2);
+  EXPECT_EQ(dialog.Players().rows[0].text, "^4Terifire^7 ^1(24)");
+  EXPECT_EQ(dialog.Players().rows[1].text, "mejtisson ^1(19)");
+  EXPECT_EQ(dialog.Image1->PicTo().size(), DefaultLevelShot().size());
 }
 
 TEST_F(PropertiesTest, UndecodableLevelShotShowsTheDefaultPicture) {
