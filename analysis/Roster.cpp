@@ -90,6 +90,7 @@ PlayerInf ReadPlayer(const std::string& player_string, bool right_aligned_skill)
 RosterRow MakeRow(const PlayerInf& player) {
   RosterRow row;
   row.text = player.name;
+  row.colour_codes = player.colour_codes;
   if (player.team < kFirstScorelessTeam && player.score > NoScore) {
     row.text += " ^1(" + std::to_string(player.score) + ")";
   }
@@ -111,10 +112,12 @@ std::int32_t PlayerScore(const DemoInfo& info, std::size_t i) {
 Roster BuildRoster(const DemoInfo& info) {
   Roster roster;
   const std::vector<std::int32_t> scores = ScoresByClient(info);
+  const ColourCodes colour_codes = ColourCodesOf(info);
   roster.players.reserve(info.player_strings.size());
   for (std::size_t i = 0; i < info.player_strings.size(); ++i) {
     PlayerInf player = ReadPlayer(info.player_strings[i], info.protocol != 0);
     player.score = player.team >= kFirstScorelessTeam ? SpectatorScore : scores[i];
+    player.colour_codes = colour_codes;
     roster.players.push_back(std::move(player));
   }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/ColourText.h"
 #include "analysis/DemoInfo.h"
 
 namespace kv {
@@ -26,6 +27,7 @@ struct PlayerInf {
   std::int32_t icon_index = -1; // row icon 0 to 6, -1 for none
   std::int32_t placed = 0;      // 1 once the player has its row
   std::int32_t row_index = 0;   // position of the player's row, from 0
+  ColourCodes colour_codes = ColourCodes::kQuake3;  // how the demo's game reads the name's codes
 
   bool operator==(const PlayerInf&) const = default;
 };
@@ -34,6 +36,7 @@ struct PlayerInf {
 struct RosterRow {
   std::string text;
   std::int32_t icon_index = -1;  // 0 to 6, -1 for no icon
+  ColourCodes colour_codes = ColourCodes::kQuake3;  // how the text's codes are read
 
   bool operator==(const RosterRow&) const = default;
 };

@@ -38,7 +38,7 @@ class RowDelegate : public QStyledItemDelegate {
     painter->setClipRect(rect);
     QtTextSurface surface(*painter);
     DrawColourCodedText(surface, TextRect{rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1},
-                        row.text, margin);
+                        row.text, margin, row.colour_codes);
     painter->restore();
   }
 

@@ -96,7 +96,7 @@ void PlayerNameBox::NameBoxDrawItem(QPainter& painter, int index, const QRect& r
   painter.fillRect(rect, Qt::black);
   QtTextSurface surface(painter);
   DrawColourCodedText(surface, {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1},
-                      rows_[static_cast<std::size_t>(index)], 2);
+                      rows_[static_cast<std::size_t>(index)], 2, colour_codes_);
 }
 
 TPlayerDescription::TPlayerDescription(std::vector<PlayerInf> players, std::string game_type_text,
@@ -172,6 +172,7 @@ void TPlayerDescription::FillFromPlayer(int row_index) {
   const PlayerInf player = *found;
 
   NameBox->Clear();
+  NameBox->SetColourCodes(player.colour_codes);
   NameBox->AddRow(player.name);
   player_name_ = player.name;
   Memo1->setPlainText(Local(ReadPlayerDescription(paths_.player_description_dir, player_name_)));

@@ -33,6 +33,8 @@ class PlayerNameBox : public QWidget {
 
   void Clear();
   void AddRow(const std::string& text);
+  // How the rows' colour codes are read: the rule of the demo's game.
+  void SetColourCodes(ColourCodes rule) { colour_codes_ = rule; }
   const std::vector<std::string>& Rows() const { return rows_; }
 
  protected:
@@ -42,6 +44,7 @@ class PlayerNameBox : public QWidget {
   void NameBoxDrawItem(QPainter& painter, int index, const QRect& rect);
 
   std::vector<std::string> rows_;
+  ColourCodes colour_codes_ = ColourCodes::kQuake3;
 };
 
 // One player of the demo that the properties dialog shows: the name in its

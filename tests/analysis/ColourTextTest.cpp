@@ -44,10 +44,18 @@ class RecordingSurface : public TextSurface {
 
 const TextRect kRow{100, 20, 1000, 36};
 
-std::vector<DrawCall> Draw(std::string_view text, const TextRect& rect = kRow) {
+std::vector<DrawCall> Draw(std::string_view text, const TextRect& rect = kRow,
+                           ColourCodes rule = ColourCodes::kQuake3) {
   RecordingSurface surface;
-  DrawColourCodedText(surface, rect, text, 2);
+  DrawColourCodedText(surface, rect, text, 2, rule);
   return surface.calls;
+}
+
+// The drawn characters and their colours, as one text per colour run.
+std::string DrawnText(std::string_view text, ColourCodes rule) {
+  std::string drawn;
+  for (const DrawCall& call : Draw(text, kRow, rule)) drawn += call.text;
+  return drawn;
 }
 
 TEST(DrawColourCodedText, CodesSetTheColourAndTakeNoWidth) {
@@ -95,10 +103,61 @@ TEST(DrawColourCodedText, CaretsWithoutRoomForACodeAreDrawn) {
               ElementsAre(DrawCall{102, 20, "a", kWhite}, DrawCall{112, 20, "^", kWhite}));
 }
 
-TEST(DrawColourCodedText, SecondCodeRightAfterAFirstIsDrawnInTheFirstColour) {
-  EXPECT_THAT(Draw("^1^2x"),
-              ElementsAre(DrawCall{102, 20, "^", kRed}, DrawCall{112, 20, "2", kRed},
-                          DrawCall{122, 20, "x", kRed}));
+TEST(DrawColourCodedText, EveryCodeTakesEffectAsInTheGame) {
+  // Codes that follow each other each take effect: nothing of them is drawn.
+  EXPECT_THAT(Draw("^1^2x"), ElementsAre(DrawCall{102, 20, "x", kGreen}));
+  EXPECT_THAT(Draw("nb^1^7-d"), ElementsAre(DrawCall{102, 20, "n", kWhite}, DrawCall{112, 20, "b", kWhite},
+                                            DrawCall{122, 20, "-", kWhite}, DrawCall{132, 20, "d", kWhite}));
+  // OSP's code of six hexadecimal digits draws in that colour.
+  EXPECT_THAT(Draw("^xFF8000ab", kRow, ColourCodes::kOsp),
+              ElementsAre(DrawCall{102, 20, "a", Rgb{255, 128, 0}}, DrawCall{112, 20, "b", Rgb{255, 128, 0}}));
+}
+
+// What each engine takes for a code, seen in what it leaves of real names.
+TEST(ColourCodes, WhatEachGameTakesForACode) {
+  const struct {
+    const char* text;
+    ColourCodes rule;
+    const char* shown;
+  } cases[] = {
+      {"fatal^41^7ty", ColourCodes::kQuake3, "fatal1ty"},
+      {"nb^1^7-dethstalker", ColourCodes::kQuake3, "nb-dethstalker"},
+      // "^^" is no code: the caret is drawn and the next one starts a code.
+      {"^^4ReVeNaNt", ColourCodes::kQuake3, "^ReVeNaNt"},
+      {"a^!b^.c", ColourCodes::kQuake3, "abc"},
+      {"a^!b^.c", ColourCodes::kIoquake3, "a^!b^.c"},
+      {"^xfff000^7ic-^4TOXIC", ColourCodes::kOsp, "ic-TOXIC"},
+      {"^XFFFFFF^9iTG", ColourCodes::kOsp, "iTG"},
+      {"^xfff000^7ic-^4TOXIC", ColourCodes::kQuake3, "fff000ic-TOXIC"},
+      {"^xfff00g", ColourCodes::kOsp, "fff00g"},
+      {"^xfff0", ColourCodes::kOsp, "fff0"},
+      {"end^", ColourCodes::kQuake3, "end^"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(StripColourCodes(c.text, c.rule), c.shown) << c.text;
+    EXPECT_EQ(DrawnText(c.text, c.rule), c.shown) << c.text;
+  }
+}
+
+TEST(ColourCodes, TheDemosGameDecides) {
+  const struct {
+    int protocol;
+    const char* server_info;
+    ColourCodes rule;
+  } cases[] = {
+      {0, "\\", ColourCodes::kQuake3},
+      {68, "\\gamename\\baseq3\\", ColourCodes::kQuake3},
+      {71, "\\gamename\\baseoa\\", ColourCodes::kIoquake3},
+      {68, "\\gamename\\osp\\", ColourCodes::kOsp},
+      {0, "\\gamename\\osp\\", ColourCodes::kOsp},
+      {68, "\\com_gamename\\osp\\gamename\\cpma\\", ColourCodes::kQuake3},
+  };
+  for (const auto& c : cases) {
+    DemoInfo info;
+    info.protocol = c.protocol;
+    info.server_info = c.server_info;
+    EXPECT_EQ(ColourCodesOf(info), c.rule) << c.protocol << " " << c.server_info;
+  }
 }
 
 TEST(DrawColourCodedText, CodeTable) {
