@@ -81,7 +81,8 @@ void TPropForm::FillProperties(ListKind list) {
     FitRealMapName(info_.real_map_name);
     SetValue("L_mapname", entry_->map_name + ".bsp");
     SetValue("L_Version", ServerInfoValue(info_, "version"));
-    SetValue("L_Gametype", GameTypeText(ServerInfoValue(info_, "g_gametype"), IsQuakeLiveDemo(info_)));
+    SetValue("L_Gametype", GameTypeText(ModGameName(info_.server_info),
+                                        ServerInfoValue(info_, "g_gametype"), IsQuakeLiveDemo(info_)));
     SetValue("L_Gamename", GameNameText(info_));
     SetValue("L_MapMusic", MusicLabelText(music));
     SetValue("L_Timelimit", LimitText(ServerInfoValue(info_, "timelimit")));

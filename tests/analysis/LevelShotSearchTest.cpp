@@ -82,12 +82,67 @@ TEST(PropertiesText, MusicNameAndLabel) {
   EXPECT_EQ(MusicLabelText("d\\" + std::string(150, 'x')), std::string(100, 'x'));
 }
 
-TEST(PropertiesText, GameTypes) {
+TEST(PropertiesText, GameTypesAreNamedByTheGameThatRecorded) {
+  struct Case {
+    const char* game_name;
+    const char* value;
+    const char* text;
+  };
+  const Case cases[] = {
+      // The base game: its five names, any other value as it stands.
+      {"baseq3", "0", "Free for All"},
+      {"baseq3", "1", "Tournament"},
+      {"baseq3", "2", "Singleplayer"},
+      {"baseq3", "3", "Team Deathmatch"},
+      {"baseq3", "4", "Capture the Flag"},
+      {"baseq3", "03", "Team Deathmatch"},
+      {"baseq3", "5", "5"},
+      {"baseq3", "8", "8"},
+      {"baseq3", "-1", "-1"},
+      {"baseq3", "", ""},
+      {"baseq3", "x", "x"},
+      {"-1", "1", "Tournament"},  // no game name
+      // OpenArena: Team Arena's types and its own.
+      {"baseoa", "1", "Tournament"},
+      {"baseoa", "5", "One Flag CTF"},
+      {"baseoa", "7", "Harvester"},
+      {"baseoa", "8", "Elimination"},
+      {"baseoa", "9", "CTF Elimination"},
+      {"baseoa", "10", "Last Man Standing"},
+      {"baseoa", "11", "Double Domination"},
+      {"baseoa", "12", "Domination"},
+      {"baseoa", "13", "13"},
+      // CPMA: its duel and its own modes; a missing value is not its Hoonymode.
+      {"cpma", "1", "Duel"},
+      {"cpma", "4", "Capture the Flag"},
+      {"cpma", "5", "Clan Arena"},
+      {"cpma", "6", "Freeze Tag"},
+      {"cpma", "7", "Capture Strike"},
+      {"cpma", "8", "Not Team Fortress"},
+      {"cpma", "9", "2v2"},
+      {"cpma", "10", "10"},
+      {"cpma", "-1", "-1"},
+      {"CPMA2", "9", "9"},  // only CPMA's own name
+      // OSP, by any game name that holds it: ClanBase TDM in place of single player.
+      {"osp", "2", "ClanBase TDM"},
+      {"OSP Tourney DM", "2", "ClanBase TDM"},
+      {"osp", "1", "Tournament"},
+      {"osp", "9", "9"},
+      // A mod's numbers belong to that mod only.
+      {"baseq3", "9", "9"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GameTypeText(c.game_name, c.value), c.text) << c.game_name << " " << c.value;
+}
+
+TEST(PropertiesText, ModGameNameIsTheLastGameNameOfTheServerInfo) {
   const std::pair<const char*, const char*> cases[] = {
-      {"0", "Free for All"}, {"1", "Tournament"}, {"2", "Singleplayer"},
-      {"3", "Team Deathmatch"}, {"4", "Capture the Flag"}, {"5", "5"},
-      {"-1", "-1"}, {"", ""}, {"x", "x"}, {"03", "Team Deathmatch"}};
-  for (const auto& [value, text] : cases) EXPECT_EQ(GameTypeText(value), text) << value;
+      {"\\gamename\\Quake3Arena\\g_gametype\\9\\gamename\\cpma\\gameversion\\1.48", "cpma"},
+      {"\\g_gametype\\1\\gamename\\osp", "osp"},
+      {"\\gamename\\\\x\\1", ""},
+      {"\\sv_hostname\\x", "-1"},
+      {"", "-1"},
+  };
+  for (const auto& [info, name] : cases) EXPECT_EQ(ModGameName(info), name) << info;
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ TEST(ScanQuakeLiveDemo, DuelOfEachProtocolWithFinalScoresAndLength) {
 
     EXPECT_TRUE(IsQuakeLiveDemo(info));
     EXPECT_EQ(GameNameText(info), "Quake Live");
-    EXPECT_EQ(GameTypeText(ServerInfoValue(info, "g_gametype"), IsQuakeLiveDemo(info)), "Duel");
+    EXPECT_EQ(GameTypeText(ModGameName(info.server_info), ServerInfoValue(info, "g_gametype"), IsQuakeLiveDemo(info)), "Duel");
   }
 }
 
@@ -236,10 +236,10 @@ TEST(GameTypeText, QuakeLiveNamesItsOwnGameTypes) {
       "Free for All", "Duel",       "Race",       "Team Deathmatch", "Clan Arena",
       "Capture the Flag", "One Flag CTF", "Overload", "Harvester", "Freeze Tag",
       "Domination", "Attack & Defend", "Red Rover"};
-  for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(GameTypeText(std::to_string(i), true), names[i]);
-  EXPECT_EQ(GameTypeText("13", true), "13");
-  EXPECT_EQ(GameTypeText("-1", true), "-1");
-  EXPECT_EQ(GameTypeText("4", false), "Capture the Flag");  // Quake III's numbering
+  for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(GameTypeText("", std::to_string(i), true), names[i]);
+  EXPECT_EQ(GameTypeText("", "13", true), "13");
+  EXPECT_EQ(GameTypeText("", "-1", true), "-1");
+  EXPECT_EQ(GameTypeText("", "4", false), "Capture the Flag");  // Quake III's numbering
 }
 
 TEST(PlayerTeamText, QuakeLiveTeamGamesShowTheTeam) {

@@ -77,6 +77,8 @@ TEST_F(PropertiesTest, ServerValuesThroughTheirFormatters) {
       {"\\gamename\\baseq3\\g_gametype\\5", "L_Gametype", "5"},
       {"\\gamename\\baseq3\\g_gametype\\3", "L_Gametype", "Team Deathmatch"},
       {"\\gamename\\baseq3\\g_gametype\\4", "L_Gametype", "Capture the Flag"},
+      {"\\gamename\\baseoa\\g_gametype\\8", "L_Gametype", "Elimination"},
+      {"\\gamename\\Quake3Arena\\g_gametype\\9\\gamename\\cpma", "L_Gametype", "2v2"},
       {"\\gamename\\baseq3", "L_Gametype", "-1"},
       {"\\gamename\\baseq3\\timelimit\\0", "L_Timelimit", "N/S"},
       {"\\gamename\\baseq3", "L_Timelimit", "N/A"},
