@@ -219,6 +219,19 @@ void DemoListView::EditFirstSelected() {
 void DemoListView::FitColumns() {
   FitGrid();
   for (int column = 0; column < model_->columnCount(); ++column) report_->resizeColumnToContents(column);
+  name_content_width_ = report_->columnWidth(0);
+  FitNameColumn();
+}
+
+// Long demo names would push the map and the length out of the list at its
+// usual width: the name column takes only the room the other two leave (its
+// long names cut with "…"), down to the width of its caption, and its full
+// width where there is room for it.
+void DemoListView::FitNameColumn() {
+  const int others = report_->columnWidth(1) + report_->columnWidth(2);
+  const int room = report_->viewport()->width() - others;
+  const int least = report_->header()->sectionSizeHint(0);
+  report_->setColumnWidth(0, std::max(least, std::min(name_content_width_, room)));
 }
 
 void DemoListView::SetHint(const QString& hint) {
@@ -227,6 +240,7 @@ void DemoListView::SetHint(const QString& hint) {
 }
 
 bool DemoListView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && watched == report_->viewport()) FitNameColumn();
   if (event->type() == QEvent::ToolTip) {
     // The list's hint shows anywhere over the list, entries or not.
     auto* help = static_cast<QHelpEvent*>(event);

@@ -44,7 +44,8 @@ class DemoListView : public QWidget {
   void SetAutoDrag(bool on);
   // Starts the in-place edit of the first selected entry's caption.
   void EditFirstSelected();
-  // Column widths follow their contents.
+  // Column widths follow their contents; the name column then gives way so
+  // that the map and length columns stay in view (FitNameColumn).
   void FitColumns();
   // Cell sizes of the icon and list views follow the captions.
   void FitGrid();
@@ -59,6 +60,7 @@ class DemoListView : public QWidget {
 
  private:
   void Watch(QAbstractItemView* view);
+  void FitNameColumn();
 
   DemoListModel* model_;
   QTreeView* report_;
@@ -67,6 +69,7 @@ class DemoListView : public QWidget {
   ListViewStyle style_ = ListViewStyle::Detailed;
   bool auto_drag_ = true;
   QString hint_;
+  int name_content_width_ = 0;  // the name column's width for its contents
 };
 
 }  // namespace kv

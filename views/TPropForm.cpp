@@ -1,9 +1,12 @@
 #include "views/TPropForm.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QApplication>
 
+#include "core/DemoNames.h"
+#include "views/LocalText.h"
 #include "views/Pictures.h"
 #include "views/SansFont.h"
 
@@ -122,7 +125,9 @@ void TPropForm::BuildGeneralPage(QWidget* page) {
   L_RealMapName->setObjectName("L_RealMapName");
   L_RealMapName->setFont(SansFont(11, true));
   L_RealMapName->setTextFormat(Qt::PlainText);
-  L_RealMapName->setGeometry(8, 139, kLevelShotFrameWidth, 13);
+  // As tall as the font's line, so that descenders ("Foundry") are not cut.
+  L_RealMapName->setGeometry(8, 139, kLevelShotFrameWidth,
+                             QFontMetrics(L_RealMapName->font()).height());
   L_RealMapName->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   L_RealMapName->SetFadeSpeed(2);
   L_RealMapName->SetBetweenColors(64);
@@ -217,6 +222,15 @@ void TPropForm::BuildButtons() {
   connect(Button2, &QPushButton::clicked, this, &TPropForm::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &TPropForm::Button3Click);
   connect(Button4, &QPushButton::clicked, this, &TPropForm::Button4Click);
+}
+
+void TPropForm::ShowDemoFileName(const std::string& demo_name) {
+  auto* label = findChild<QLabel*>("L_Name");
+  const QString name = Local(DemoFileName(demo_name));
+  const QString shown =
+      label->fontMetrics().elidedText(name, Qt::ElideRight, label->contentsRect().width());
+  label->setText(shown);
+  label->setToolTip(shown == name ? QString() : name);
 }
 
 void TPropForm::SetValue(const char* name, const std::string& text) {

@@ -84,6 +84,9 @@ class TPropForm : public QWidget {
   QLabel* AddValue(QWidget* page, const char* caption, const char* name, QPoint caption_at,
                    QPoint value_at, int value_width, bool white = false);
   void SetValue(const char* name, const std::string& text);
+  // L_Name: the demo's file name, cut with "…" where the label is too narrow,
+  // and then whole in the label's tooltip.
+  void ShowDemoFileName(const std::string& demo_name);
 
   void FitRealMapName(const std::string& real_map_name);
   void LoadLevelShot();

@@ -73,7 +73,7 @@ void TPropForm::FillProperties(ListKind list) {
     setWindowTitle(caption);
     const std::string music = MusicMemberName(info_.music);
 
-    SetValue("L_Name", DemoFileName(name));
+    ShowDemoFileName(name);
     // The later formats tell their recorded length exactly; ".dm3" only by estimate.
     SetValue("L_Length", info_.length_ms ? RecordedLengthText(info_) : ShownLength(*entry_));
     SetValue("L_Time", info_.recorded_text);
@@ -116,7 +116,7 @@ void TPropForm::DemoRenamed(const std::string& old_name, const std::string& new_
   if (!entry_ || entry_->demo_name != old_name) return;
   entry_->demo_name = new_name;
   setWindowTitle(windowTitle().replace("Properties of " + Local(old_name), "Properties of " + Local(new_name)));
-  SetValue("L_Name", DemoFileName(new_name));
+  ShowDemoFileName(new_name);
   if (!description_path_.empty())
     description_path_ = DescriptionFilePath(host_.Paths().map_description_dir, new_name);
 }

@@ -1,8 +1,11 @@
 // The layout rule: each list is half the client width, rounded down, at its
 // edge of the window, with the status panels under them.
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QTest>
+#include <QTreeView>
+#include <algorithm>
 
 #include "tests/app/WindowFixture.h"
 
@@ -36,6 +39,32 @@ TEST_F(WindowTest, ListsTakeHalfTheClientWidthEachAtOddAndEvenWidths) {
     previous_width = width;
     previous_list_width = half;
   }
+}
+
+// At the window's usual width, long demo names give way: the map and length
+// columns show whole inside the list, each at least as wide as its contents.
+TEST_F(WindowTest, MapAndLengthColumnsStayInViewBesideLongNames) {
+  AddDemos({"2000-04-12_q3dm17_fatal1ty_versus_everyone_final", "short"});
+  PointSettingsAtGame();
+  TForm1& window = Open();
+  window.resize(696, 630);
+  window.show();
+  QCoreApplication::processEvents();
+  const QTreeView* report = window.ListView1->ReportView();
+  const int viewport = report->viewport()->width();
+  for (int column : {1, 2}) {
+    SCOPED_TRACE(column);
+    const int wanted = std::max(report->sizeHintForColumn(column),
+                                report->header()->sectionSizeHint(column));
+    EXPECT_GE(report->columnWidth(column), wanted);
+    EXPECT_LE(report->header()->sectionViewportPosition(column) + report->columnWidth(column),
+              viewport);
+  }
+  EXPECT_LT(report->columnWidth(0), report->sizeHintForColumn(0)) << "the long name is cut";
+
+  window.resize(1600, 630);  // room for everything: the names show whole
+  QCoreApplication::processEvents();
+  EXPECT_GE(report->columnWidth(0), report->sizeHintForColumn(0));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include <QFontMetrics>
 #include <QTest>
 
 #include "analysis/InfoText.h"
@@ -247,6 +248,40 @@ TEST_F(PropertiesTest, LongMapNameRunsLeftAlignedAcrossThePage) {
     EXPECT_EQ(bool(label->alignment() & Qt::AlignLeft), c.wide) << c.name;
     EXPECT_EQ(label->width() > TPropForm::kLevelShotFrameWidth, c.wide) << c.name;
     EXPECT_EQ(label->x(), 8);
+  }
+}
+
+// Descenders of the map's long name fall inside its label, not below it.
+TEST_F(PropertiesTest, LongMapNameShowsItsDescenders) {
+  for (const char* name : {"Foundry", "Temple of gypsy jugs"}) {
+    TPropForm& dialog =
+        Fill(AddDemo("map", "q3dm1", DemoBuilder().String(ServerInfo()).Message(name).Bytes()));
+    const QLabel* label = dialog.L_RealMapName;
+    const QFontMetrics metrics(label->font());
+    EXPECT_EQ(label->alignment() & Qt::AlignVertical_Mask, Qt::AlignTop);
+    EXPECT_LE(metrics.ascent() + metrics.tightBoundingRect(name).bottom() + 1,
+              label->contentsRect().height())
+        << name;
+  }
+}
+
+// A demo name wider than its label is cut with "…" and shown whole as the
+// label's tooltip; one that fits shows whole, without a tooltip.
+TEST_F(PropertiesTest, LongDemoNameIsElidedWithTheWholeNameAsTooltip) {
+  const std::string long_name = "2000-04-12_q3dm17_fatal1ty_versus_everyone_final_match_of_the_night";
+  for (const std::string& name : {long_name, std::string("short")}) {
+    TPropForm& dialog = Fill(AddDemo(name));
+    const QLabel* label = dialog.findChild<QLabel*>("L_Name");
+    const QString whole = QString::fromStdString(name + ".dm3");
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
+    if (name == long_name) {
+      EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
+      EXPECT_TRUE(whole.startsWith(label->text().chopped(1)));
+      EXPECT_EQ(label->toolTip(), whole);
+    } else {
+      EXPECT_EQ(label->text(), whole);
+      EXPECT_EQ(label->toolTip(), "");
+    }
   }
 }
 
