@@ -20,7 +20,8 @@ class RowDelegate : public QStyledItemDelegate {
   }
 
   // The row's background (silver, or the selection colour), its icon with
-  // black left out, then the colour-coded text after the icon.
+  // black left out, then the colour-coded text after the icon, each character
+  // over a one-pixel dark shadow.
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override {
     const QRect& rect = option.rect;
@@ -36,9 +37,12 @@ class RowDelegate : public QStyledItemDelegate {
     painter->save();
     painter->setFont(option.font);
     painter->setClipRect(rect);
+    // All shadows first, then the colours over them, as the game draws names.
     QtTextSurface surface(*painter);
-    DrawColourCodedText(surface, TextRect{rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1},
-                        row.text, margin, row.colour_codes);
+    ShadowSurface shadow(surface);
+    const TextRect text_rect{rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1};
+    DrawColourCodedText(shadow, text_rect, row.text, margin, row.colour_codes);
+    DrawColourCodedText(surface, text_rect, row.text, margin, row.colour_codes);
     painter->restore();
   }
 

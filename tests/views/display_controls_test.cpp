@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QTimer>
+#include <algorithm>
 #include <vector>
 
 #include "tests/TestApplication.h"
 #include "views/AnimatedPicture.h"
 #include "views/CrossFadeImage.h"
 #include "views/FadingLabel.h"
+#include "views/PlayerListBox.h"
 
 namespace kv {
 namespace {
@@ -106,6 +109,37 @@ TEST(AnimatedPicture, FramesComeFromTheStripWidth) {
   EXPECT_EQ(picture.FrameCount(), 0);
   picture.show();
   EXPECT_FALSE(picture.grab().isNull());
+}
+
+// Names are drawn as the game draws them: every character over a one-pixel
+// black shadow, right and down of it, which keeps the light colours readable
+// on the silver rows; the colours and the silver stay.
+TEST(PlayerListBox, NamesKeepTheirColoursOverADarkShadowOnSilver) {
+  test::App();
+  PlayerListBox list;
+  list.resize(200, 3 * PlayerListBox::kRowHeight);
+  list.SetRows({{"^3Yellow", -1}, {"White", -1}, {"^5Cyan", -1}});
+  const QImage image = list.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QColor silver(192, 192, 192);
+  const QColor colours[] = {Qt::yellow, Qt::white, Qt::cyan};
+  for (int row = 0; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    int ink = 0;
+    int shadow = 0;
+    for (int y = row * PlayerListBox::kRowHeight + 1; y < (row + 1) * PlayerListBox::kRowHeight; ++y) {
+      for (int x = 1; x < image.width(); ++x) {
+        const QColor pixel = image.pixelColor(x, y);
+        if (pixel == colours[row]) ++ink;
+        if (std::max({pixel.red(), pixel.green(), pixel.blue()}) < 48) {
+          ++shadow;
+          EXPECT_NE(image.pixelColor(x - 1, y - 1), silver) << "no character up and left of " << x << "," << y;
+        }
+      }
+    }
+    EXPECT_GT(ink, 20) << "the name keeps its colour";
+    EXPECT_GT(shadow, 20) << "the name has its shadow";
+    EXPECT_EQ(image.pixelColor(image.width() - 1, row * PlayerListBox::kRowHeight + 8), silver);
+  }
 }
 
 }  // namespace
