@@ -112,8 +112,8 @@ void QtFontRegistry::Unregister() {
   font_id_ = -1;
 }
 
-void QtDesktopOpener::Open(const std::string& target) {
-  QDesktopServices::openUrl(QUrl::fromUserInput(Local(target)));
+bool QtDesktopOpener::Open(const std::string& target) {
+  return QDesktopServices::openUrl(QUrl::fromUserInput(Local(target)));
 }
 
 }  // namespace kv

@@ -34,7 +34,7 @@ class QtProcessStarter : public ProcessStarter {
 // with a scheme ("mailto:") as that URL, and a bare "www." address as a web page.
 class QtDesktopOpener : public DesktopOpener {
  public:
-  void Open(const std::string& target) override;
+  bool Open(const std::string& target) override;
 };
 
 class QtFontRegistry : public FontRegistry {

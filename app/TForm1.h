@@ -21,6 +21,7 @@ class QMenu;
 
 namespace kv {
 
+class ReadMeWindow;
 class TFormAbout;
 
 // What the main window needs from the desktop. The program passes the Qt
@@ -69,6 +70,7 @@ class TForm1 : public QMainWindow, public PropertiesHost {
   DemoListView* ListView1 = nullptr;  // the demo list
   DemoListView* ListView2 = nullptr;  // the play list
   QPointer<TPropForm> PropForm;       // the open properties dialog, if any
+  QPointer<ReadMeWindow> ReadMe;      // the read-me window of our own, if open
 
  signals:
   // The one call point of the properties dialog, never while properties_busy

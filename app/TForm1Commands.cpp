@@ -5,8 +5,10 @@
 #include "views/LocalText.h"
 #include "core/AboutText.h"
 #include "core/DemoFiles.h"
+#include "core/FileRead.h"
 #include "core/GameInstall.h"
 #include "core/MenuRules.h"
+#include "views/ReadMeWindow.h"
 #include "views/TFormAbout.h"
 
 namespace kv {
@@ -82,7 +84,24 @@ void TForm1::RefreshList1Click() { RefreshDemoList(); }
 void TForm1::properties1Click() { OpenProperties(ListKind::DemoList); }
 void TForm1::Properties2Click() { OpenProperties(ListKind::PlayList); }
 
-void TForm1::howtouse1Click() { services_.desktop->Open(ReadMePath(paths_.program_dir)); }
+// The read-me opens in the desktop's program for text files; where the
+// desktop has none, it shows in a text window of ours, one at a time.
+void TForm1::howtouse1Click() {
+  const std::string path = ReadMePath(paths_.program_dir);
+  if (services_.desktop->Open(path)) return;
+  if (ReadMe) {
+    ReadMe->raise();
+    ReadMe->activateWindow();
+    return;
+  }
+  const std::optional<std::string> text = ReadFileWhole(path);
+  if (!text) {
+    services_.messages->Show(MessageKind::Error, "Cannot open file " + path);
+    return;
+  }
+  ReadMe = new ReadMeWindow(Local(path.substr(path.rfind('/') + 1)), Local(*text), this);
+  ReadMe->show();
+}
 
 // One about box at a time; it is modal, so the window takes no input meanwhile.
 void TForm1::about1Click() {

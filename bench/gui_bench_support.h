@@ -44,7 +44,7 @@ struct Quiet : MessageBoxes, FolderBrowser, FileDialogs, ProcessStarter, FontReg
   void Unregister() override {}
   void Play(MemberImage, bool) override {}
   void Stop() override {}
-  void Open(const std::string&) override {}
+  bool Open(const std::string&) override { return true; }
 };
 
 // A game installation whose demo folder holds `count` demo files, and a main

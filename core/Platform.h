@@ -64,7 +64,8 @@ class DesktopOpener {
   virtual ~DesktopOpener() = default;
   // Hands a document path, a mail link or a web address to the program the
   // desktop associates with it; what that program does is not examined.
-  virtual void Open(const std::string& target) = 0;
+  // False when the desktop has no way to open it (no opener program).
+  virtual bool Open(const std::string& target) = 0;
 };
 
 class FontRegistry {

@@ -70,7 +70,11 @@ struct FakeAudio : AudioOutput {
 
 struct FakeDesktop : DesktopOpener {
   std::vector<std::string> opened;
-  void Open(const std::string& target) override { opened.push_back(target); }
+  bool can_open = true;  // false: a desktop without an opener program
+  bool Open(const std::string& target) override {
+    opened.push_back(target);
+    return can_open;
+  }
 };
 
 struct FakeFonts : FontRegistry {

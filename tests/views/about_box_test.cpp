@@ -27,7 +27,10 @@ struct RecordingAudio : AudioOutput {
 
 struct RecordingDesktop : DesktopOpener {
   std::vector<std::string> opened;
-  void Open(const std::string& target) override { opened.push_back(target); }
+  bool Open(const std::string& target) override {
+    opened.push_back(target);
+    return true;
+  }
 };
 
 // An about box over a pak0.pk3 that holds the mail link's sound and a map
