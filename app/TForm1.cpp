@@ -1,5 +1,7 @@
 #include "app/TForm1.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QResizeEvent>
@@ -112,16 +114,25 @@ void TForm1::showEvent(QShowEvent* event) {
   shown_ = true;
 }
 
-// The window takes the stored size, centred on the whole desktop, never
-// reaching past its left or top edge. The stored position is not used.
+// The window takes the stored size, cut to the available area of its screen
+// (the screen less panels and docks), and is centred on the whole desktop,
+// then moved into that area, so that it opens whole on the screen whatever
+// size was stored or whatever the display scale. The stored position is not used.
 void TForm1::PlaceWindow() {
-  resize(settings_.width, settings_.height);
   QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return;
+  if (!screen) {
+    resize(settings_.width, settings_.height);
+    return;
+  }
+  const QRect area = screen->availableGeometry();
+  const QSize size(std::min(settings_.width, area.width()),
+                   std::min(settings_.height, area.height()));
+  resize(size);
   const QRect desktop = screen->virtualGeometry();
-  const int left = desktop.left() + (desktop.width() - settings_.width) / 2;
-  const int top = desktop.top() + (desktop.height() - settings_.height) / 2;
-  move(std::max(desktop.left(), left), std::max(desktop.top(), top));
+  const int left = desktop.left() + (desktop.width() - size.width()) / 2;
+  const int top = desktop.top() + (desktop.height() - size.height()) / 2;
+  move(std::clamp(left, area.left(), area.right() + 1 - size.width()),
+       std::clamp(top, area.top(), area.bottom() + 1 - size.height()));
 }
 
 void TForm1::InstallPrivateFont() {

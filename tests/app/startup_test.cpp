@@ -2,6 +2,8 @@
 // description folders, font file, first listing; settings written at exit.
 
 #include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
 #include <filesystem>
 #include <fstream>
 
@@ -68,14 +70,36 @@ TEST_F(WindowTest, StoredSettingsAndAnotherDemoFolderSurvive) {
   EXPECT_EQ(window.ListView1->Model()->Entries()[0].map_name, "q3tourney2");
 }
 
-TEST_F(WindowTest, WindowIsCentredAtTheStoredSizeNeverPastTheTopLeft) {
-  PointSettingsAtGame();
-  std::ofstream(SettingsFile(), std::ios::app) << "[MainWindow]\nleft=5000\ntop=-40\nwidth=5000\nheight=300\n";
-  TForm1& window = Open();
-  EXPECT_EQ(window.width(), 5000);
-  EXPECT_EQ(window.height(), 300);
-  EXPECT_EQ(window.x(), 0);
-  EXPECT_GT(window.y(), 0);
+// A size stored on a bigger screen, or a display scale that makes the screen
+// smaller in the window's units, must not open the window past the screen.
+TEST_F(WindowTest, WindowOpensCentredAtTheStoredSizeCutToTheScreensAvailableArea) {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  ASSERT_EQ(area, QGuiApplication::primaryScreen()->virtualGeometry()) << "one screen, no panels";
+  struct Case {
+    int width, height;
+    QSize expected;
+  };
+  const Case cases[] = {
+      {500, 300, {500, 300}},
+      {5000, 300, {area.width(), 300}},
+      {300, 5000, {300, area.height()}},
+      {area.width() + 1, area.height() + 1, area.size()},
+      {area.width(), area.height(), area.size()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    PointSettingsAtGame();
+    std::ofstream(SettingsFile(), std::ios::app)
+        << "[MainWindow]\nleft=5000\ntop=-40\nwidth=" << c.width << "\nheight=" << c.height << "\n";
+    TForm1& window = Open();
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.size(), c.expected);
+    EXPECT_TRUE(area.contains(window.frameGeometry())) << window.frameGeometry().x();
+    EXPECT_EQ(window.pos(), area.topLeft() + QPoint((area.width() - c.expected.width()) / 2,
+                                                    (area.height() - c.expected.height()) / 2));
+    Close();
+  }
 }
 
 TEST_F(WindowTest, FailedGameCheckEndsTheProgramAndKeepsTheGameFolder) {
