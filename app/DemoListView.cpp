@@ -1,5 +1,6 @@
 #include "app/DemoListView.h"
 
+#include <QApplication>
 #include <QDrag>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -252,7 +253,12 @@ bool DemoListView::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() == QEvent::KeyPress && (watched == report_ || watched == icons_)) {
     const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    // The in-place editor passes the Return that ends a rename on to its
+    // list; that key is the editor's, not a request for the properties.
+    const QWidget* focus = QApplication::focusWidget();
+    const auto* view = static_cast<QWidget*>(watched);
+    const bool from_editor = focus != nullptr && focus != view && view->isAncestorOf(focus);
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !from_editor) {
       if (on_activate) on_activate();
       return true;
     }

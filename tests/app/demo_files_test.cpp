@@ -129,6 +129,27 @@ TEST_F(DemoFilesTest, QuakeLiveDemosAreMarkedInThePlayList) {
   EXPECT_FALSE(play->data(play->index(0, 0), Qt::FontRole).value<QFont>().strikeOut());
 }
 
+// Return ends the in-place edit; it is the editor's key, not the list's, so
+// it opens no properties dialog.
+TEST_F(DemoFilesTest, ReturnThatConfirmsARenameOpensNothing) {
+  ShowActive();
+  Select(Window().ListView1, {"c"});
+  Item("Rename1")->trigger();
+  auto* editor = Window().ListView1->CurrentView()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  editor->setFocus();
+  editor->setText("e");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(DemoExists("e"));
+  EXPECT_EQ(Window().PropForm, nullptr);
+
+  // Return on the list itself still opens the dialog.
+  Window().ListView1->CurrentView()->setFocus();
+  QTest::keyClick(Window().ListView1->CurrentView(), Qt::Key_Return);
+  EXPECT_NE(Window().PropForm, nullptr);
+}
+
 TEST_F(DemoFilesTest, SetDemoDirectoryRelistsAndSetsTheCaption) {
   const std::string other = root_ + "/elsewhere";
   fs::create_directories(other);
