@@ -6,6 +6,8 @@ namespace kv {
 
 QImage DefaultLevelShot() { return QImage(QStringLiteral(":/pictures/default-levelshot.png")); }
 
+QImage DefaultPlayerIcon() { return QImage(QStringLiteral(":/pictures/default-player.png")); }
+
 std::array<QPixmap, kRowIconCount> RowIcons() {
   std::array<QPixmap, kRowIconCount> icons;
   for (int i = 0; i < kRowIconCount; ++i) {

@@ -7,6 +7,7 @@
 
 #include "tests/app/WindowFixture.h"
 #include "tools/DemoBuilder.h"
+#include "views/Pictures.h"
 #include "views/TPlayerDescription.h"
 #include "views/TPropForm.h"
 
@@ -42,6 +43,8 @@ TEST_F(WindowTest, PlayerRowOpensItsDescription) {
     EXPECT_EQ(opened->PlayerName(), "^1Sarge^7");
     EXPECT_EQ(opened->L_Score->text(), "12");
     EXPECT_EQ(opened->L_Team->text(), "RED");
+    // The game here has no archives: the card shows our own player picture.
+    EXPECT_EQ(opened->Image1->PicTo(), DefaultPlayerIcon());
     QTest::keyClick(opened->Memo1, Qt::Key_Escape);
   });
   const int stops = audio_.stops;

@@ -1,6 +1,7 @@
 // draw-pictures <folder>: draws the program's built-in pictures and writes them
 // as PNG files into <folder> (normally resources/):
 //   default-levelshot.png   64 x 64, shown when a map has no level shot
+//   default-player.png      64 x 64, shown when a player's model has no icon
 //   row-icon-0..6.png       16 x 16 player-list icons; pure black is transparent
 //   decoration.png          a strip of 150 x 160 frames of a looping animation
 //   about-character.png     102 x 211 figure on black for the about box
@@ -33,20 +34,25 @@ QImage Blank(int width, int height, QColor fill = Qt::transparent) {
 
 // ---- default level shot -------------------------------------------------
 
+// The backdrop of the default pictures: a dark sky with a faint editor grid,
+// as an unlit map shows.
+void DrawUnlitBackdrop(QPainter& p, const QRect& area) {
+  QLinearGradient sky(0, 0, 0, area.height());
+  sky.setColorAt(0, QColor(38, 44, 58));
+  sky.setColorAt(1, QColor(14, 16, 22));
+  p.fillRect(area, sky);
+  p.setPen(QColor(54, 62, 80));
+  for (int i = 8; i < area.width(); i += 8) {
+    p.drawLine(QPointF(i + 0.5, 0), QPointF(i + 0.5, area.height()));
+    p.drawLine(QPointF(0, i + 0.5), QPointF(area.width(), i + 0.5));
+  }
+}
+
 QImage DefaultLevelShot() {
   QImage image = Blank(64, 64);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
-  QLinearGradient sky(0, 0, 0, 64);
-  sky.setColorAt(0, QColor(38, 44, 58));
-  sky.setColorAt(1, QColor(14, 16, 22));
-  p.fillRect(image.rect(), sky);
-  // A faint editor grid, as an unlit map shows.
-  p.setPen(QColor(54, 62, 80));
-  for (int i = 8; i < 64; i += 8) {
-    p.drawLine(QPointF(i + 0.5, 0), QPointF(i + 0.5, 64));
-    p.drawLine(QPointF(0, i + 0.5), QPointF(64, i + 0.5));
-  }
+  DrawUnlitBackdrop(p, image.rect());
   // A framed landscape: sun and two peaks.
   const QRectF frame(12.5, 16.5, 39, 30);
   p.setPen(QPen(QColor(150, 160, 178), 2));
@@ -67,6 +73,72 @@ QImage DefaultLevelShot() {
   // Struck through: no picture.
   p.setPen(QPen(QColor(200, 40, 30), 4, Qt::SolidLine, Qt::RoundCap));
   p.drawLine(QPointF(14, 52), QPointF(50, 11));
+  p.setPen(QPen(QColor(120, 20, 16), 1.5));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(QRectF(0.75, 0.75, 62.5, 62.5));
+  return image;
+}
+
+// ---- default player picture -------------------------------------------------
+
+// A helmeted arena fighter's head and shoulders in grey armour, visor lit:
+// any player, whose own model the archives lack.
+QImage DefaultPlayer() {
+  QImage image = Blank(64, 64);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  DrawUnlitBackdrop(p, image.rect());
+  const QPen edge(QColor(18, 20, 22), 1);
+  p.setPen(edge);
+  // Shoulders and chest plate.
+  QLinearGradient armour(8, 0, 56, 0);
+  armour.setColorAt(0, QColor(60, 66, 78));
+  armour.setColorAt(0.4, QColor(150, 158, 174));
+  armour.setColorAt(1, QColor(52, 58, 70));
+  p.setBrush(armour);
+  QPainterPath shoulders;
+  shoulders.moveTo(6, 64);
+  shoulders.cubicTo(6, 50, 14, 44, 24, 43);
+  shoulders.lineTo(40, 43);
+  shoulders.cubicTo(50, 44, 58, 50, 58, 64);
+  shoulders.closeSubpath();
+  p.drawPath(shoulders);
+  p.setPen(QPen(QColor(150, 24, 18), 2));
+  p.drawLine(QPointF(12, 54), QPointF(22, 47));
+  p.drawLine(QPointF(52, 54), QPointF(42, 47));
+  p.setPen(edge);
+  // Neck and helmet.
+  p.setBrush(QColor(40, 44, 52));
+  p.drawRect(QRectF(26.5, 36.5, 11, 8));
+  QLinearGradient shell(18, 0, 46, 0);
+  shell.setColorAt(0, QColor(70, 76, 88));
+  shell.setColorAt(0.35, QColor(176, 184, 198));
+  shell.setColorAt(1, QColor(58, 64, 76));
+  p.setBrush(shell);
+  QPainterPath helmet;
+  helmet.moveTo(19, 34);
+  helmet.cubicTo(15, 14, 23, 7, 32, 7);
+  helmet.cubicTo(41, 7, 49, 14, 45, 34);
+  helmet.lineTo(39, 40);
+  helmet.lineTo(25, 40);
+  helmet.closeSubpath();
+  p.drawPath(helmet);
+  QLinearGradient visor(0, 20, 0, 28);
+  visor.setColorAt(0, QColor(255, 90, 60));
+  visor.setColorAt(1, QColor(150, 16, 10));
+  p.setBrush(visor);
+  QPainterPath slit;
+  slit.moveTo(20, 21);
+  slit.lineTo(44, 21);
+  slit.lineTo(42, 28);
+  slit.lineTo(32, 30);
+  slit.lineTo(22, 28);
+  slit.closeSubpath();
+  p.drawPath(slit);
+  p.setPen(QPen(QColor(255, 200, 170), 1));
+  p.drawLine(QPointF(23, 22.5), QPointF(31, 22.5));  // glint
+  p.setPen(QPen(QColor(150, 24, 18), 2));
+  p.drawLine(QPointF(32, 8), QPointF(32, 19));  // crest
   p.setPen(QPen(QColor(120, 20, 16), 1.5));
   p.setBrush(Qt::NoBrush);
   p.drawRect(QRectF(0.75, 0.75, 62.5, 62.5));
@@ -449,6 +521,7 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   const QString folder = QString::fromLocal8Bit(argv[1]);
   bool ok = Save(DefaultLevelShot(), folder, "default-levelshot.png");
+  ok &= Save(DefaultPlayer(), folder, "default-player.png");
   for (int skill = 1; skill <= 5; ++skill)
     ok &= Save(SkillIcon(skill), folder, QString("row-icon-%1.png").arg(skill - 1));
   ok &= Save(SpectatorIcon(), folder, "row-icon-5.png");
