@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <qdrawutil.h>
 
+#include <algorithm>
+
 namespace kv {
 
 TPicForm::TPicForm(const QImage& picture, QWidget* parent)
@@ -14,15 +16,29 @@ TPicForm::TPicForm(const QImage& picture, QWidget* parent)
   setWindowTitle("PicForm");
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(true);
+  const QRect screen = ScreenOf(parent);
+  const QSize shown = ShownSize(picture.size(), screen);
   Image1 = new QLabel(this);
   Image1->setObjectName("Image1");
-  Image1->setPixmap(QPixmap::fromImage(picture));
-  Image1->setGeometry(5, 5, picture.width(), picture.height());
+  Image1->setPixmap(QPixmap::fromImage(
+      shown == picture.size() ? picture : picture.scaled(shown, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+  Image1->setGeometry(5, 5, shown.width(), shown.height());
   Image1->setCursor(Qt::PointingHandCursor);
   Image1->installEventFilter(this);
   setFixedSize(Image1->width() + kBorder, Image1->height() + kBorder);
-  if (QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->geometry().center() - QPoint(width() / 2, height() / 2));
+  move(screen.x() + (screen.width() - width()) / 2, screen.y() + (screen.height() - height()) / 2);
+}
+
+QSize TPicForm::ShownSize(QSize stored, const QRect& screen) {
+  const QSize room(std::max(1, screen.width() - kBorder), std::max(1, screen.height() - kBorder));
+  if (stored.width() <= room.width() && stored.height() <= room.height()) return stored;
+  return stored.scaled(room, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+QRect TPicForm::ScreenOf(const QWidget* widget) {
+  const QScreen* screen = widget != nullptr ? widget->screen() : nullptr;
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  return screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
 void TPicForm::paintEvent(QPaintEvent*) {

@@ -20,6 +20,8 @@
 #include "core/GameArchives.h"
 #include "core/PlayerDescriptionFile.h"
 #include "views/CrossFadeImage.h"
+#include "views/DescriptionText.h"
+#include "views/Pictures.h"
 #include "views/PropertiesHost.h"
 #include "views/QtTextSurface.h"
 #include "views/SansFont.h"
@@ -27,6 +29,9 @@
 
 namespace kv {
 namespace {
+
+// The room the layout has for the model icon.
+constexpr int kIconRoom = 64;
 
 QColor ToQColor(Rgb colour) { return QColor(colour.red, colour.green, colour.blue); }
 
@@ -175,7 +180,7 @@ void TPlayerDescription::FillFromPlayer(int row_index) {
   NameBox->SetColourCodes(player.colour_codes);
   NameBox->AddRow(player.name);
   player_name_ = player.name;
-  Memo1->setPlainText(Local(ReadPlayerDescription(paths_.player_description_dir, player_name_)));
+  ShowDescription(*Memo1, Local(ReadPlayerDescription(paths_.player_description_dir, player_name_)));
   Button3->setEnabled(false);
 
   SetLabel(L_Class, PlayerClassText(player.skill), QColor(0, 255, 255));
@@ -192,15 +197,23 @@ void TPlayerDescription::FillFromPlayer(int row_index) {
   const std::vector<std::string> archives =
       ArchivesToTry({paths_.pak0_path}, {paths_.home_base_dir, paths_.baseq3_dir});
   const ModelMembers members = PlayerModelMembers(player.model);
+  // An icon that cannot be decoded counts as none; without one, our own
+  // player picture shows (the models of a mod server are in no archive here).
+  QImage icon = DefaultPlayerIcon();
   for (const std::string& archive : archives) {
-    Picture icon;
-    const bool loaded = assets.LoadArchivePicture(archive, members.icon, icon);
+    Picture picture;
+    bool loaded = false;
+    try {
+      loaded = assets.LoadArchivePicture(archive, members.icon, picture, {kIconRoom, kIconRoom});
+    } catch (const std::runtime_error&) {
+    }
     if (!alive) return;
     if (loaded) {
-      SetIcon(ToQImage(icon));
+      icon = ToQImage(picture);
       break;
     }
   }
+  SetIcon(icon);
   for (const std::string& archive : archives) {
     if (assets.PlayArchiveSound(archive, members.taunt) || !alive) return;
   }
@@ -210,7 +223,6 @@ void TPlayerDescription::FillFromPlayer(int row_index) {
 // The layout has room for 64 x 64: a larger icon (some games' models have
 // 128 x 128 ones) is scaled down to fit rather than drawn over the texts.
 void TPlayerDescription::SetIcon(const QImage& picture) {
-  constexpr int kIconRoom = 64;
   if (picture.width() > kIconRoom || picture.height() > kIconRoom)
     Image1->SetPicTo(picture.scaled(kIconRoom, kIconRoom, Qt::KeepAspectRatio, Qt::SmoothTransformation));
   else
@@ -246,9 +258,11 @@ void TPlayerDescription::Button1Click() {
   accept();
 }
 
+// "&Apply" is disabled only once the text is saved: after a failure the text
+// is still unsaved, and "&OK" tries again rather than closing.
 void TPlayerDescription::Button3Click() {
-  Button3->setEnabled(false);
   SaveDescription();
+  Button3->setEnabled(false);
 }
 
 void TPlayerDescription::SaveDescription() {

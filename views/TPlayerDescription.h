@@ -65,9 +65,9 @@ class TPlayerDescription : public QDialog {
 
   // Fills the dialog from the player whose row of the player list is
   // `row_index`: name, description, class, score, team, icon (into the icon's
-  // end picture), and starts the taunt. Throws when the description file
-  // cannot be read or the icon cannot be decoded; the rest of the fill is then
-  // skipped.
+  // end picture; our own player picture when the archives hold none that
+  // can be decoded), and starts the taunt. Throws when the description file
+  // cannot be read; the rest of the fill is then skipped.
   void FillFromPlayer(int row_index);
 
   // Opening for a click on row `row_index` with the pointer at `pointer`

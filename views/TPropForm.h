@@ -51,6 +51,9 @@ class TPropForm : public QWidget {
   bool Closing() const { return closing_; }
 
   const Roster& Players() const { return roster_; }
+  // The size the shown level shot has in its file (the frame shows it
+  // smaller); the default picture's size when no level shot was found.
+  QSize LevelShotSize() const { return level_shot_size_; }
 
   // Opens the player description dialog for the player shown in row
   // `row_index`, placed by the mouse pointer `pointer`.
@@ -90,7 +93,8 @@ class TPropForm : public QWidget {
 
   void FitRealMapName(const std::string& real_map_name);
   void LoadLevelShot();
-  void ShowLevelShot(const QImage& shot);
+  void ShowLevelShot(QImage shot);
+  QImage ViewerPicture();
   void LoadDescription();
   bool WriteDescriptionFile();
 
@@ -105,6 +109,8 @@ class TPropForm : public QWidget {
   std::optional<DemoEntry> entry_;
   DemoInfo info_;
   Roster roster_;
+  QSize level_shot_size_;
+  std::string level_shot_archive_;  // the archive that yielded the shot; empty for the default
   std::string description_path_;  // the file Memo1 shows; empty when it cannot be written safely
   bool filling_ = false;
   bool closing_ = false;

@@ -17,6 +17,7 @@
 #include "core/DemoListing.h"
 #include "core/DemoNames.h"
 #include "core/DescriptionFile.h"
+#include "views/DescriptionText.h"
 #include "views/Pictures.h"
 #include "views/PropertiesBusy.h"
 #include "views/TPicForm.h"
@@ -25,9 +26,8 @@
 namespace kv {
 namespace {
 
-bool OpensViewer(const QImage& picture) {
-  return picture.width() > TPropForm::kViewerThreshold &&
-         picture.height() > TPropForm::kViewerThreshold;
+bool OpensViewer(QSize stored) {
+  return stored.width() > TPropForm::kViewerThreshold && stored.height() > TPropForm::kViewerThreshold;
 }
 
 // Description files are any bytes: NUL characters, which the editor cannot
@@ -136,11 +136,13 @@ void TPropForm::FitRealMapName(const std::string& real_map_name) {
 // The first archive that yields the level shot wins: the map's usual
 // archives, then the game's others as the engine searches them (maps of
 // OpenArena and map packs that the demo does not name). A picture that cannot
-// be decoded counts as none. Without one, the built-in picture shows.
+// be decoded counts as none. Without one, the built-in picture shows. The shot
+// is decoded only as large as the frame needs; the viewer decodes it again.
 void TPropForm::LoadLevelShot() {
+  level_shot_archive_.clear();
   // Quake Live's maps have no level shots in the game's archives.
   if (IsQuakeLiveDemo(info_)) {
-    ShowLevelShot(DefaultLevelShot());
+    ShowLevelShot(QImage());
     return;
   }
   const std::string& map_name = entry_->map_name;
@@ -153,30 +155,54 @@ void TPropForm::LoadLevelShot() {
                      {paths.home_base_dir, paths.baseq3_dir})) {
     Picture picture;
     try {
-      if (!host_.Assets().LoadArchivePicture(archive, member, picture)) continue;
+      if (!host_.Assets().LoadArchivePicture(archive, member, picture, {Image1->width(), Image1->height()}))
+        continue;
     } catch (const std::runtime_error&) {
       continue;
     }
     shot = ToQImage(picture);
+    level_shot_size_ = QSize(picture.stored_width, picture.stored_height);
+    level_shot_archive_ = archive;
     break;
   }
-  ShowLevelShot(shot.isNull() ? DefaultLevelShot() : shot);
+  ShowLevelShot(shot);
 }
 
-void TPropForm::ShowLevelShot(const QImage& shot) {
+// Shows `shot` in the frame, or the built-in picture when there is none.
+void TPropForm::ShowLevelShot(QImage shot) {
+  if (shot.isNull()) {
+    shot = DefaultLevelShot();
+    level_shot_size_ = shot.size();
+  }
   Image1->SetPicTo(shot);
-  Image1->setCursor(OpensViewer(shot) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  Image1->setCursor(OpensViewer(level_shot_size_) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+// The level shot as large as the viewer shows it on this dialog's screen.
+// The frame's picture stands in when the archive no longer yields it.
+QImage TPropForm::ViewerPicture() {
+  const QSize shown = TPicForm::ShownSize(level_shot_size_, TPicForm::ScreenOf(this));
+  Picture picture;
+  try {
+    if (!level_shot_archive_.empty() &&
+        host_.Assets().LoadArchivePicture(level_shot_archive_, LevelShotMember(entry_->map_name), picture,
+                                          {shown.width(), shown.height()}))
+      return ToQImage(picture);
+  } catch (const std::runtime_error&) {
+  }
+  return Image1->PicTo();
 }
 
 // A description that cannot be read is left alone: the editor shows why and
-// takes no text, so nothing can be written over the file.
+// takes no text, so nothing can be written over the file. One with a line too
+// long to edit is shown read-only and is not written either.
 void TPropForm::LoadDescription() {
   description_path_ = DescriptionFilePath(host_.Paths().map_description_dir, entry_->demo_name);
   Memo1->setReadOnly(false);
   Memo1->setPlaceholderText({});
   try {
     const std::optional<std::string> text = ReadDescription(description_path_);
-    Memo1->setPlainText(text ? DescriptionText(*text) : QString());
+    if (!ShowDescription(*Memo1, text ? DescriptionText(*text) : QString())) description_path_.clear();
   } catch (const std::runtime_error& error) {
     description_path_.clear();
     Memo1->setPlainText({});
@@ -261,9 +287,21 @@ void TPropForm::Button4Click() {
   Button4->setEnabled(false);
 }
 
+// The reading of the viewer's picture lets events through like a fill, and
+// is guarded like one: a close asked for meanwhile comes after it, and no
+// viewer opens then.
 void TPropForm::Image1Click() {
-  if (filling_ || !OpensViewer(Image1->PicTo())) return;
-  auto* viewer = new TPicForm(Image1->PicTo(), this);
+  if (filling_ || closing_ || !entry_ || !OpensViewer(level_shot_size_)) return;
+  QImage picture;
+  {
+    const FillMark mark(filling_);
+    picture = ViewerPicture();
+  }
+  if (close_after_fill_) {
+    close();
+    return;
+  }
+  auto* viewer = new TPicForm(picture, this);
   viewer->exec();
 }
 

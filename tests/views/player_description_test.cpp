@@ -23,6 +23,8 @@
 #include "tests/core/ScratchFolder.h"
 #include "tests/TestApplication.h"
 #include "views/CrossFadeImage.h"
+#include "views/DescriptionText.h"
+#include "views/Pictures.h"
 #include "views/TPlayerDescription.h"
 
 namespace kv {
@@ -62,6 +64,16 @@ std::string Icon(QRgb colour, int width = 64, int height = 64) {
   return std::string(bytes.begin(), bytes.end());
 }
 
+// A TGA header claiming 65535 x 65535 pixels of 32 bits, and no pixels.
+std::string HugeTgaHeader() {
+  std::string header(18, '\0');
+  header[2] = 2;
+  header[12] = header[13] = header[14] = header[15] = '\xFF';
+  header[16] = 32;
+  header[17] = 0x28;
+  return header;
+}
+
 const std::string kLongSkin(100, 'k');
 constexpr QRgb kDefaultIcon = 0xFF10A010;
 constexpr QRgb kRedIcon = 0xFFC01010;
@@ -86,6 +98,7 @@ std::string Pak0() {
   add("models/players/sarge/icon_large.tga", Icon(kRedIcon, 128, 96));
   add("models/players/sarge/icon_small.tga", Icon(kRedIcon, 32, 40));
   add("models/players/broken/icon_default.tga", "no picture at all");
+  add("models/players/huge/icon_default.tga", HugeTgaHeader());
   add("sound/player/sarge/taunt.wav", "sarge taunt");
   add("sound/player/keel/taunt.wav", "keel taunt");
   add("sound/player/broken/taunt.wav", "broken taunt");
@@ -179,7 +192,7 @@ TEST_F(PlayerDescriptionTest, ClassScoreAndTeamTexts) {
 TEST_F(PlayerDescriptionTest, IconAndTauntComeFromTheModelText) {
   struct Case {
     std::string model;
-    std::optional<QRgb> icon;  // the colour of the icon found, none for a black icon area
+    std::optional<QRgb> icon;  // the colour of the icon found, none for our own player picture
     std::string taunt;         // what plays, empty for nothing
     QSize size{64, 64};        // of the icon control
   };
@@ -192,8 +205,10 @@ TEST_F(PlayerDescriptionTest, IconAndTauntComeFromTheModelText) {
       {"sarge/large", kRedIcon, "sarge taunt", {64, 48}},  // too large for its room: fitted
       {"sarge/small", kRedIcon, "sarge taunt", {32, 40}},
       {"/sarge", std::nullopt, ""},  // the whole text is the model directory
-      {"keel/blue", std::nullopt, "keel taunt"},
+      {"keel/blue", std::nullopt, "keel taunt"},  // a model the archives lack
       {"-1", std::nullopt, ""},
+      {"broken", std::nullopt, "broken taunt"},  // an icon that is no picture
+      {"huge", std::nullopt, ""},                // a header claiming 65535 x 65535
   };
   for (const Case& c : cases) {
     audio.calls.clear();
@@ -206,8 +221,8 @@ TEST_F(PlayerDescriptionTest, IconAndTauntComeFromTheModelText) {
       EXPECT_EQ(dialog->Image1->PicTo().pixel(16, 16), *c.icon) << c.model;
       EXPECT_EQ(dialog->Image1->size(), c.size) << c.model;
     } else {
-      EXPECT_TRUE(dialog->Image1->PicTo().isNull()) << c.model;
-      EXPECT_EQ(dialog->Image1->grab().toImage().pixel(32, 32), QColor(Qt::black).rgb()) << c.model;
+      EXPECT_EQ(dialog->Image1->PicTo(), DefaultPlayerIcon()) << c.model;
+      EXPECT_EQ(dialog->Image1->size(), QSize(64, 64)) << c.model;
     }
     // The taunt stops what played first, map music included.
     ASSERT_FALSE(audio.calls.empty()) << c.model;
@@ -333,9 +348,11 @@ TEST_F(PlayerDescriptionTest, NamesWithoutAFileAreNeverReadOrWritten) {
     EXPECT_EQ(dialog->Memo1->toPlainText(), "") << name;
     dialog->Memo1->setPlainText("notes");
     QTest::mouseClick(dialog->Button3, Qt::LeftButton);
-    EXPECT_FALSE(dialog->Button3->isEnabled()) << name;
-    QTest::mouseClick(dialog->Button1, Qt::LeftButton);  // Apply was not enabled again: closes
-    ASSERT_EQ(errors.size(), 1u) << name;
+    EXPECT_TRUE(dialog->Button3->isEnabled()) << name;
+    QTest::mouseClick(dialog->Button1, Qt::LeftButton);  // the text is unsaved: OK tries again
+    EXPECT_TRUE(dialog->isVisible()) << name;
+    QTest::mouseClick(dialog->Button2, Qt::LeftButton);
+    ASSERT_EQ(errors.size(), 2u) << name;
     EXPECT_EQ(errors[0].rfind("Cannot create file " + paths.player_description_dir + "/", 0), 0u)
         << errors[0];
     EXPECT_EQ(FilesUnder(folder.path()), before) << name;
@@ -350,18 +367,42 @@ TEST_F(PlayerDescriptionTest, NamesWithoutAFileAreNeverReadOrWritten) {
   EXPECT_EQ(test::ReadWhole(DescriptionFile(std::string(200, 'n'))), "fits");
 }
 
-TEST_F(PlayerDescriptionTest, FailedSaveAfterOkKeepsTheDialogOpen) {
+// A failed save loses nothing: after Apply it stays enabled, OK keeps the
+// dialog open with the text, and once the file can be written OK saves it.
+TEST_F(PlayerDescriptionTest, FailedSaveKeepsTheTextUnsavedAndTheDialogOpen) {
   const std::string file = DescriptionFile("Visor");
   std::ofstream(file) << "old";
   fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   QPointer<TPlayerDescription> dialog = Shown("Visor");
   EXPECT_EQ(dialog->Memo1->toPlainText(), "old");
   dialog->Memo1->setPlainText("new");
-  QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+  QTest::mouseClick(dialog->Button3, Qt::LeftButton);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find(file), std::string::npos) << errors[0];
+  EXPECT_TRUE(dialog->Button3->isEnabled());
+  QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+  EXPECT_EQ(errors.size(), 2u);
   EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->Memo1->toPlainText(), "new");
   EXPECT_EQ(test::ReadWhole(file), "old");
+
+  fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+  QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(test::ReadWhole(file), "new");
+  EXPECT_EQ(errors.size(), 2u);
+}
+
+// A line too long to edit shows read-only after a note; the file is kept.
+TEST_F(PlayerDescriptionTest, ALineTooLongToEditIsShownReadOnly) {
+  const std::string bytes = std::string(20000, 'w') + "\r\nend";
+  std::ofstream(DescriptionFile("Visor"), std::ios::binary) << bytes;
+  QPointer<TPlayerDescription> dialog = Shown("Visor");
+  EXPECT_TRUE(dialog->Memo1->isReadOnly());
+  EXPECT_TRUE(dialog->Memo1->toPlainText().startsWith(ReadOnlyDescriptionNote()));
+  QTest::mouseClick(dialog->Button1, Qt::LeftButton);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(test::ReadWhole(DescriptionFile("Visor")), bytes);
 }
 
 TEST(PlayerDescriptionPosition, RightOfAndAboveThePointerInsideItsScreen) {
@@ -406,19 +447,33 @@ TEST_F(PlayerDescriptionTest, OpensModallyAtThePointerWithTheDescriptionFocused)
   EXPECT_TRUE(dialog.isNull());
 }
 
-// An unreadable description or an icon the decoder refuses: the error goes on,
-// the rest of the fill is skipped and the dialog is gone unshown.
+// An unreadable description: the error goes on, the rest of the fill is
+// skipped and the dialog is gone unshown.
 TEST_F(PlayerDescriptionTest, FailedFillShowsNoDialog) {
   fs::create_directory(DescriptionFile("Visor"));  // present but no file to read
   QPointer<TPlayerDescription> unreadable = Make({Player("Visor", 0)});
   EXPECT_THROW(unreadable->OpenAt(0, {100, 400}), std::runtime_error);
   EXPECT_TRUE(unreadable.isNull());
   EXPECT_TRUE(audio.played.empty());
+}
 
-  QPointer<TPlayerDescription> broken = Make({Player("Anarki", 0, "broken")});
-  EXPECT_THROW(broken->OpenAt(0, {100, 400}), std::runtime_error);
-  EXPECT_TRUE(broken.isNull());
-  EXPECT_TRUE(audio.played.empty());
+// An icon the decoder refuses hides nothing: the dialog opens with our own
+// player picture.
+TEST_F(PlayerDescriptionTest, AnIconThatCannotBeDecodedStillOpensTheDialog) {
+  for (const char* model : {"huge", "broken"}) {
+    QPointer<TPlayerDescription> dialog = Make({Player("Anarki", 0, model)});
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+      shown = dialog && dialog->isVisible();
+      if (dialog) {
+        EXPECT_EQ(dialog->Image1->PicTo(), DefaultPlayerIcon()) << model;
+        dialog->reject();
+      }
+    });
+    dialog->OpenAt(0, {100, 400});
+    EXPECT_TRUE(shown) << model;
+    EXPECT_TRUE(errors.empty()) << model;
+  }
 }
 
 }  // namespace

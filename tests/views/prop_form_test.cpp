@@ -60,7 +60,7 @@ TEST_F(PropertiesTest, FillShowsTheDemoItsMatchAndItsPlayers) {
   EXPECT_EQ(dialog.ListBox1->Row(1).text, "Sarge ^1(5)");
   EXPECT_EQ(dialog.ListBox1->Row(1).icon_index, 4);
   EXPECT_EQ(dialog.ListBox1->Row(2).icon_index, 5);
-  EXPECT_EQ(dialog.Image1->PicTo().size(), QSize(640, 480));
+  EXPECT_EQ(dialog.LevelShotSize(), QSize(640, 480));
   EXPECT_EQ(host_.audio.plays, 1);
   EXPECT_FALSE(dialog.Button3->isEnabled());
   EXPECT_FALSE(host_.auto_drag);
@@ -163,7 +163,7 @@ TEST_F(PropertiesTest, LevelShotSearchBranches) {
     const std::string info =
         c.paks ? ServerInfo(std::string("\\sv_referencedPakNames\\") + c.paks) : ServerInfo();
     TPropForm& dialog = Fill(AddDemo("shot", c.map, DemoBuilder().String(info).Bytes()));
-    EXPECT_EQ(dialog.Image1->PicTo().size(), c.shown) << c.map << " " << (c.paks ? c.paks : "-");
+    EXPECT_EQ(dialog.LevelShotSize(), c.shown) << c.map << " " << (c.paks ? c.paks : "-");
   }
 }
 
@@ -209,7 +209,7 @@ TEST_F(PropertiesTest, QuakeLiveDemoShowsItsGameItsPlayersAndTheDefaultLevelShot
 TEST_F(PropertiesTest, UndecodableLevelShotShowsTheDefaultPicture) {
   AddArchive("baseq3/pak0.pk3", {{.name = "levelshots/q3dm17.jpg", .data = "not a picture"}});
   TPropForm& dialog = Fill(AddDemo("broken shot"));
-  EXPECT_EQ(dialog.Image1->PicTo().size(), DefaultLevelShot().size());
+  EXPECT_EQ(dialog.Image1->PicTo(), DefaultLevelShot());
   EXPECT_FALSE(dialog.Filling());
 }
 

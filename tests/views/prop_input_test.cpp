@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
 #include "core/DescriptionFile.h"
 #include "tests/views/PropertiesFixture.h"
+#include "views/DescriptionText.h"
 #include "views/PropertiesBusy.h"
 #include "views/TPicForm.h"
 
@@ -185,7 +188,7 @@ TEST_F(PropertiesInputTest, InputDuringAFillIsHeldOffOrDeferred) {
     // The fill ran to its end on the demo it started with.
     EXPECT_EQ(dialog.windowTitle(), "Properties of second");
     EXPECT_EQ(Label("L_Name"), "second.dm3");
-    EXPECT_EQ(dialog.Image1->PicTo().size(), QSize(640, 480));
+    EXPECT_EQ(dialog.LevelShotSize(), QSize(640, 480));
     EXPECT_FALSE(dialog.Button3->isEnabled());
     EXPECT_EQ(players.count(), 0);
     EXPECT_TRUE(host_.moves.empty());
@@ -213,38 +216,100 @@ TEST_F(PropertiesInputTest, ClickOnAPlayerRowAsksForItsDescription) {
 }
 
 // The viewer opens only for pictures over 128 pixels both ways, at the
-// picture's size plus 12; Escape leaves it open, a click on it closes it.
+// picture's size plus 12, or smaller with its aspect kept where that would not
+// fit the screen (800 x 600 here); Escape leaves it open, a click on it closes
+// it. The frame holds the picture only as large as it needs.
 TEST_F(PropertiesInputTest, LevelShotViewerSizes) {
   struct Case {
     QSize shot;
+    QSize frame;   // the picture the frame holds
     QSize viewer;  // empty: none opens
   };
-  const Case cases[] = {{{640, 480}, {652, 492}}, {{129, 129}, {141, 141}},
-                        {{128, 128}, {}},         {{128, 600}, {}},
-                        {{600, 128}, {}}};
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  ASSERT_LT(screen.width(), 1600);
+  // Larger than the screen: scaled down with its aspect (4:3) kept to fit it.
+  const QSize room = screen.size() - QSize(12, 12);
+  const QSize fitted = (room.height() * 4 / 3 <= room.width() ? QSize(room.height() * 4 / 3, room.height())
+                                                              : QSize(room.width(), room.width() * 3 / 4)) +
+                       QSize(12, 12);
+  const Case cases[] = {{{640, 480}, {320, 240}, {652, 492}}, {{129, 129}, {129, 129}, {141, 141}},
+                        {{128, 128}, {128, 128}, {}},         {{128, 600}, {128, 600}, {}},
+                        {{600, 128}, {600, 128}, {}},         {{1600, 1200}, {200, 150}, fitted}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.shot.width()) + "x" + std::to_string(c.shot.height()));
     AddLevelShot("baseq3/pak0.pk3", "q3dm17", c.shot.width(), c.shot.height());
     TPropForm& dialog = Fill(AddDemo("view"));
-    ASSERT_EQ(dialog.Image1->PicTo().size(), c.shot);
+    ASSERT_EQ(dialog.LevelShotSize(), c.shot);
+    EXPECT_EQ(dialog.Image1->PicTo().size(), c.frame);
     EXPECT_EQ(dialog.Image1->cursor().shape(),
               c.viewer.isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
     QSize opened;
+    QSize shown;
+    QRect where;
     bool open_after_escape = false;
-    QTimer::singleShot(0, [&] {
+    // The viewer's picture is read with events let through: wait for the
+    // viewer itself.
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
       auto* viewer = qobject_cast<TPicForm*>(QApplication::activeModalWidget());
       if (!viewer) return;
+      poll.stop();
       opened = viewer->size();
+      shown = viewer->Image1->pixmap().size();
+      where = viewer->geometry();
       QTest::keyClick(viewer, Qt::Key_Escape);
       open_after_escape = viewer->isVisible();
       QTest::mouseClick(viewer->Image1, Qt::LeftButton);
     });
+    poll.start();
     QTest::mouseClick(dialog.Image1, Qt::LeftButton);
+    poll.stop();
     QCoreApplication::processEvents();
-    EXPECT_EQ(opened, c.viewer) << c.shot.width() << "x" << c.shot.height();
+    EXPECT_EQ(opened, c.viewer);
     if (!c.viewer.isEmpty()) {
       EXPECT_TRUE(open_after_escape);
+      EXPECT_EQ(shown, c.viewer - QSize(12, 12)) << "decoded again for the viewer";
+      EXPECT_TRUE(screen.contains(where)) << where.x() << "," << where.y();
     }
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  }
+}
+
+// A line far longer than anyone types would be laid out whole at every
+// keystroke: the text shows read-only, cut into lines after a note, and
+// neither typing nor OK touches its file. A line at the limit stays editable.
+TEST_F(PropertiesInputTest, ALineTooLongToEditIsShownReadOnlyAndItsFileKept) {
+  struct Case {
+    const char* what;
+    std::size_t line;
+    bool editable;
+  };
+  const Case cases[] = {{"at the limit", 10000, true}, {"one over", 10001, false}, {"a megabyte", 1000000, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string bytes = std::string(c.line, 'w') + "\r\nshort line";
+    const DemoEntry entry = AddDemo(c.what);
+    WriteBytes(DescriptionOf(c.what), bytes);
+    TPropForm& dialog = Fill(entry);
+    dialog.PageControl1->setCurrentIndex(2);
+    dialog.Memo1->grab();
+    EXPECT_EQ(dialog.Memo1->isReadOnly(), !c.editable);
+    const QString text = dialog.Memo1->toPlainText();
+    EXPECT_EQ(text.startsWith(ReadOnlyDescriptionNote()), !c.editable);
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\nshort line")));
+    const QString note = c.editable ? QString() : ReadOnlyDescriptionNote();
+    EXPECT_EQ(text.count(QLatin1Char('w')) - note.count(QLatin1Char('w')), qsizetype(c.line));
+    EXPECT_FALSE(dialog.Button3->isEnabled());
+    if (!c.editable) {
+      QTest::keyClicks(dialog.Memo1, "typed");
+      EXPECT_FALSE(dialog.Button3->isEnabled());
+    }
+    QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+    ProcessDeferredDeletes();
+    EXPECT_TRUE(dialog_.isNull());
+    EXPECT_EQ(ReadWhole(DescriptionOf(c.what)), bytes);
+    EXPECT_TRUE(host_.messages.shown.empty());
   }
 }
 
