@@ -1,7 +1,5 @@
 #include "core/GameDetection.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "core/HomeDirectory.h"
@@ -10,11 +8,6 @@ namespace kv {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool IsExecutableFile(const std::string& path) {
-  std::error_code ec;
-  return fs::is_regular_file(path, ec) && ::access(path.c_str(), X_OK) == 0;
-}
 
 // The base folder as the file system resolves it, so that a folder reached
 // through a link is not listed twice.

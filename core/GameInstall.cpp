@@ -1,5 +1,7 @@
 #include "core/GameInstall.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <span>
 
@@ -10,12 +12,12 @@ namespace {
 
 bool IsOpenArena(const std::string& base_folder) { return base_folder == kOpenArenaBaseFolder; }
 
-bool IsFile(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec);
-}
-
 }  // namespace
+
+bool IsExecutableFile(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec) && ::access(path.c_str(), X_OK) == 0;
+}
 
 std::string BaseDir(const GameInstall& game) { return game.base_path + "/" + game.base_folder; }
 
@@ -51,7 +53,7 @@ std::optional<std::string> FindGameExecutable(const std::string& dir,
       open_arena ? std::span<const char* const>(kOpenArena) : std::span<const char* const>(kQuake3);
   for (const char* name : names) {
     const std::string path = dir + "/" + name;
-    if (IsFile(path)) return path;
+    if (IsExecutableFile(path)) return path;
   }
   return std::nullopt;
 }
@@ -75,11 +77,12 @@ void UseGame(Settings& settings, const GameInstall& game) {
   settings.game_args = JoinCommandWords(game.engine_args);
   settings.base_folder = game.base_folder;
   settings.home_dir = game.home_dir;
+  settings.demo_protocols.clear();  // named for the game that is left
   settings.demos_dir = DefaultDemoDir(game);
 }
 
 bool ConfiguredGamePresent(const Settings& settings) {
-  if (!settings.game_engine.empty()) return IsFile(settings.game_engine);
+  if (!settings.game_engine.empty()) return IsExecutableFile(settings.game_engine);
   return FindGameExecutable(settings.q3a_dir, settings.base_folder).has_value();
 }
 

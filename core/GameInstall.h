@@ -50,8 +50,11 @@ std::string GameTitle(const GameInstall& game);
 // user home.
 std::string UsualHomeDir(const std::string& base_folder, const std::string& user_home);
 
+// Whether path is a regular file the user may run (a link to one counts).
+bool IsExecutableFile(const std::string& path);
+
 // The full path of the first executable of the game of this base folder that
-// exists as a file in dir: for "baseoa" "openarena.x86_64", "openarena",
+// is an executable file in dir: for "baseoa" "openarena.x86_64", "openarena",
 // "openarena.i386"; for any other "quake3", "ioquake3.x86_64", "ioquake3",
 // "quake3e.x64", "quake3.x86".
 std::optional<std::string> FindGameExecutable(const std::string& dir,
@@ -65,8 +68,8 @@ GameInstall InstallFromSettings(const Settings& settings);
 // demo directory becomes its DefaultDemoDir.
 void UseGame(Settings& settings, const GameInstall& game);
 
-// Whether the settings' installation is there: its engine exists as a file
-// (without game_engine: an executable of the game in q3a_dir).
+// Whether the settings' installation is there: its engine is an executable
+// file (without game_engine: an executable of the game in q3a_dir).
 bool ConfiguredGamePresent(const Settings& settings);
 
 // A self-contained game folder (executable and base folder side by side), as

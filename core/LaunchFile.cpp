@@ -17,21 +17,26 @@ bool MayCreateFilesIn(const std::string& dir) {
 }  // namespace
 
 std::string LaunchFileDir(const GameInstall& game) {
-  const std::string base = BaseDir(game);
   const std::string home = HomeBaseDir(game);
-  return MayCreateFilesIn(base) || home.empty() ? base : home;
+  return home.empty() ? BaseDir(game) : home;
 }
 
 std::string LaunchFilePath(const GameInstall& game) {
   return LaunchFileDir(game) + "/" + kLaunchFileName;
 }
 
+std::string PlayListDialogDir(const GameInstall& game) {
+  const std::string base = BaseDir(game);
+  const std::string home = HomeBaseDir(game);
+  return MayCreateFilesIn(base) || home.empty() ? base : home;
+}
+
 std::string WriteLaunchFile(const GameInstall& game, const std::vector<DemoEntry>& play_list,
                             const Settings& settings) {
   const std::string dir = LaunchFileDir(game);
-  const std::string home = HomeBaseDir(game);
+  const std::string base = BaseDir(game);
   std::error_code ignored;
-  if (dir == home) std::filesystem::create_directories(home, ignored);
+  if (dir != base) std::filesystem::create_directories(dir, ignored);
   const std::string path = dir + "/" + kLaunchFileName;
   try {
     WritePlayList(path, play_list, settings);
@@ -40,8 +45,8 @@ std::string WriteLaunchFile(const GameInstall& game, const std::vector<DemoEntry
                              "\r\nThe game reads its play list from this folder: make it writable "
                              "for you, or choose another game in Options, Game.");
   }
-  if (!home.empty() && dir != home && !std::filesystem::equivalent(dir, home, ignored)) {
-    std::filesystem::remove(home + "/" + kLaunchFileName, ignored);
+  if (dir != base && !std::filesystem::equivalent(dir, base, ignored)) {
+    std::filesystem::remove(base + "/" + kLaunchFileName, ignored);
   }
   return path;
 }

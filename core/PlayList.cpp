@@ -34,6 +34,13 @@ std::optional<UnsafeCharacter> UnsafeCharacterReason(char c) {
                                                   "play list would stop at this demo"};
   const auto byte = static_cast<unsigned char>(c);
   if (byte < 0x20 || byte == 0x7F) return UnsafeCharacter{"a control character", kRunsAsCommand};
+  // The engines read command text as signed characters, so every byte from
+  // 0x80 on is below the blank and splits words as a blank does.
+  if (byte >= 0x80) {
+    return UnsafeCharacter{"a character outside ASCII (a byte of 0x80 or above)",
+                           "which the game's console takes as a blank, so the play list would stop at "
+                           "this demo"};
+  }
   return std::nullopt;
 }
 
@@ -53,6 +60,8 @@ std::string PrintableName(const std::string& name) {
   return shown;
 }
 
+}  // namespace
+
 std::string PlayListText(const std::vector<DemoEntry>& play_list, const Settings& settings) {
   std::string text = settings.time_demos ? "timedemo 1\r\n" : "timedemo 0\r\n";
   const std::size_t count = play_list.size();
@@ -68,6 +77,8 @@ std::string PlayListText(const std::vector<DemoEntry>& play_list, const Settings
   text += "vstr d1\r\n";
   return text;
 }
+
+namespace {
 
 // The text up to its first zero byte, split at CR LF, lone CR and lone LF; a
 // last line without an ending counts, an ending at the very end opens no line.
@@ -105,14 +116,19 @@ std::optional<std::string> NameInLine(std::string_view line) {
 
 }  // namespace
 
+std::optional<std::string> UnsafeNameMessage(const std::string& demo_name) {
+  for (const char c : demo_name) {
+    if (const auto reason = UnsafeCharacterReason(c)) {
+      return "The demo \"" + PrintableName(demo_name) + "\" cannot go into a play list: its name holds " +
+             reason->name + ", " + reason->consequence + ". Rename the demo first.";
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> UnsafePlayListMessage(const std::vector<DemoEntry>& play_list) {
   for (const DemoEntry& entry : play_list) {
-    for (const char c : entry.demo_name) {
-      if (const auto reason = UnsafeCharacterReason(c)) {
-        return "The demo \"" + PrintableName(entry.demo_name) + "\" cannot go into a play list: its name holds " +
-               reason->name + ", " + reason->consequence + ". Rename the demo first.";
-      }
-    }
+    if (auto message = UnsafeNameMessage(entry.demo_name)) return message;
   }
   return std::nullopt;
 }

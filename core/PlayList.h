@@ -14,12 +14,15 @@
 
 namespace kv {
 
-// Why the game's console could not be given this play list safely: the first
-// demo whose name holds a double quote, a ";" or a control character (those
-// would end the quoted command text and let the rest of the name run as console
-// commands) or a blank (the game's demo command takes only the first word, so
-// the chain would stop there), named in a message for the user. No value when
-// every name is safe.
+// Why the game's console could not be given this demo name safely: it holds
+// a double quote, a ";" or a control character (those would end the quoted
+// command text and let the rest of the name run as console commands), a blank
+// or a byte of 0x80 and above (the console splits words there, the game's demo
+// command takes only the first word, so the chain would stop there); a
+// message for the user naming the demo. No value when the name is safe.
+std::optional<std::string> UnsafeNameMessage(const std::string& demo_name);
+
+// UnsafeNameMessage of the first demo of the list whose name is unsafe.
 std::optional<std::string> UnsafePlayListMessage(const std::vector<DemoEntry>& play_list);
 
 // Why a Quake III engine cannot play the demo: it is a Quake Live demo
@@ -34,6 +37,9 @@ std::optional<std::string> QuakeLiveDemoMessage(const std::string& demo_name);
 // message for the user; no value when every demo can be played.
 std::optional<std::string> UnplayableDemoMessage(const std::vector<DemoEntry>& play_list,
                                                  const std::string& demos_dir);
+
+// The file WritePlayList writes, as text.
+std::string PlayListText(const std::vector<DemoEntry>& play_list, const Settings& settings);
 
 // Writes the play list with settings.time_demos and settings.loop_demos to path,
 // every line ending in CR LF, replacing the file whole: the text goes to a

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "core/CommandWords.h"
+#include "core/DemoPlayability.h"
 #include "core/FileRead.h"
 #include "core/GameInstall.h"
 #include "core/LaunchFile.h"
@@ -24,7 +25,7 @@ constexpr char kConfigPresetName[] = "demos.cfg";
 FileDialogRequest ConfigFileRequest(const Settings& settings, bool save) {
   FileDialogRequest request;
   request.save = save;
-  request.initial_dir = LaunchFileDir(InstallFromSettings(settings));
+  request.initial_dir = PlayListDialogDir(InstallFromSettings(settings));
   request.filter_name = kConfigFilterName;
   request.filter_pattern = kConfigFilterPattern;
   request.default_extension = kConfigExtension;
@@ -95,8 +96,7 @@ PlayListCommands::PlayListCommands(const Settings& settings, std::vector<DemoEnt
       starter_(starter) {}
 
 bool PlayListCommands::RefuseUnsafeList() {
-  auto refusal = UnsafePlayListMessage(play_list_);
-  if (!refusal) refusal = UnplayableDemoMessage(play_list_, settings_.demos_dir);
+  const auto refusal = PlayListRefusal(play_list_, settings_);
   if (refusal) boxes_.Show(MessageKind::Error, *refusal);
   return refusal.has_value();
 }
@@ -107,8 +107,12 @@ bool PlayListCommands::LaunchGame() {
   WriteLaunchFile(game, play_list_, settings_);
   std::vector<std::string> arguments = game.engine_args;
   arguments.insert(arguments.end(), {"+exec", kLaunchFileName});
-  // Whether the game starts is not reported: the program has no more to say.
-  starter_.StartDetached(game.engine, arguments, game.base_path);
+  if (!starter_.StartDetached(game.engine, arguments, game.base_path)) {
+    boxes_.Show(MessageKind::Error, "The game could not be started: " + game.engine +
+                                        " cannot be run. Make it executable, or choose another game "
+                                        "in Options, Game.");
+    return false;
+  }
   return true;
 }
 

@@ -27,11 +27,12 @@ class PlayListCommands {
   // starts the game's engine on it (its fixed arguments, then "+exec",
   // "~demos.cfg"; working directory q3a_dir) without waiting.
   // False when the list was refused (message shown, nothing written, nothing
-  // started); "Play Current List && Exit" ends the program only on true.
+  // started) or the engine could not be started (message shown); "Play
+  // Current List && Exit" ends the program only on true.
   // A launch file that cannot be written throws std::runtime_error naming it.
   bool LaunchGame();
 
-  // "Save Play List...": the save dialog in the launch file's folder, with the guard for
+  // "Save Play List...": the save dialog in PlayListDialogDir, with the guard for
   // the game's own configuration files and the overwrite question.
   void SavePlayList();
 
@@ -45,7 +46,7 @@ class PlayListCommands {
   // window's lists: nothing is shown to the user in between.
   using RelistAndRead = std::function<void(const std::function<void()>& read)>;
 
-  // "Load Play List...": the open dialog in the launch file's folder; on a choice, the
+  // "Load Play List...": the open dialog in PlayListDialogDir; on a choice, the
   // lists are relisted and the file's demos moved to the play list. A file
   // that cannot be read, or that names no demo (no play list), is reported by
   // name and leaves the lists as they were; demos the file names that the
@@ -54,8 +55,8 @@ class PlayListCommands {
   void LoadPlayList(const RelistAndRead& relist);
 
  private:
-  // Shows why the play list cannot go to the game, if it cannot (a name the
-  // console would misread, a demo with nothing to play); true when refused.
+  // Shows why the play list cannot go to the game, if it cannot
+  // (core/DemoPlayability.h); true when refused.
   bool RefuseUnsafeList();
 
   const Settings& settings_;

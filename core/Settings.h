@@ -27,6 +27,10 @@ struct Settings {
   std::string game_args;    // its fixed arguments as one text (core/CommandWords.h)
   std::string base_folder = "baseq3";
   std::string home_dir;     // the user's own game folder, e.g. ~/.q3a; empty: none
+  // The demo formats the engine plays, as the numbers of their extensions
+  // ("66 67 68"; 3 for ".dm3"); empty: those of the installation's kind
+  // (core/EngineRules.h).
+  std::string demo_protocols;
   int left = kDesignedBounds.left;
   int top = kDesignedBounds.top;
   int width = kDesignedBounds.width;

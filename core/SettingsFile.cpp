@@ -73,6 +73,7 @@ Settings ReadSettings(const ProfileFile& file, const WindowBounds& designed) {
   s.base_folder = file.Read(kDirectories, "base_folder", "");
   if (s.base_folder.empty()) s.base_folder = kQuake3BaseFolder;
   s.home_dir = file.Read(kDirectories, "home_dir", "");
+  s.demo_protocols = file.Read(kDirectories, "demo_protocols", "");
   s.demos_dir = file.Read(kDirectories, "demos_dir", s.q3a_dir + "/" + s.base_folder + "/demos");
   s.left = ReadInteger(file, kMainWindow, "left", designed.left);
   s.top = ReadInteger(file, kMainWindow, "top", designed.top);
@@ -97,6 +98,7 @@ void SaveSettings(const std::string& path, const Settings& s, const WindowBounds
   file.Write(kDirectories, "game_args", s.game_args);
   file.Write(kDirectories, "base_folder", s.base_folder);
   file.Write(kDirectories, "home_dir", s.home_dir);
+  file.Write(kDirectories, "demo_protocols", s.demo_protocols);
   WriteBool(file, kDemos, "loop_demos", s.loop_demos);
   WriteBool(file, kDemos, "time_demos", s.time_demos);
   WriteBool(file, kGlobal, "no_hints", s.no_hints);

@@ -32,5 +32,6 @@ cp "$stage"/demos/*.dm3 "$demos/"
 (cd "$stage/pak0" && zip -qrD "$game/baseq3/pak0.pk3" .)
 (cd "$stage/kvdm1" && zip -qrD "$game/baseq3/kvdm1.pk3" .)
 
-printf '[Directories]\nq3a_dir=%s\ndemos_dir=%s\n' "$game" "$demos" >"$settings"
+# The stand-in plays demos of every format, the sample's .dm3 ones included.
+printf '[Directories]\nq3a_dir=%s\ndemos_dir=%s\ndemo_protocols=3 48 66 67 68 71\n' "$game" "$demos" >"$settings"
 echo "sample-install: sample game in $game, settings in $settings"

@@ -26,6 +26,11 @@ class MockMessageBoxes : public MessageBoxes {
   MOCK_METHOD(Answer, Show, (MessageKind, const std::string&), (override));
 };
 
+// An executable file in dir, as the game's engines are.
+void Engine(const ScratchFolder& dir, const std::string& name) {
+  std::filesystem::permissions(dir.Write(name, ""), std::filesystem::perms::owner_all);
+}
+
 constexpr char kPrompt[] = "Please search your Quake III Arena program path";
 constexpr char kNotFound[] =
     "'Quake III Arena (c) 1999-2000 ID Software Inc.' not found!\r\n"
@@ -36,18 +41,20 @@ TEST(GameInstall, FindsTheFirstKnownExecutable) {
   ScratchFolder dir;
   EXPECT_EQ(FindGameExecutable(dir.path()), std::nullopt);
   std::filesystem::create_directory(dir / "quake3");  // a folder is no game
-  dir.Write("quake3.x86", "");
+  dir.Write("ioquake3.x86_64", "");                  // nor a file that cannot run
+  EXPECT_EQ(FindGameExecutable(dir.path()), std::nullopt);
+  Engine(dir, "quake3.x86");
   EXPECT_EQ(FindGameExecutable(dir.path()), dir / "quake3.x86");
-  dir.Write("ioquake3", "");
+  Engine(dir, "ioquake3");
   EXPECT_EQ(FindGameExecutable(dir.path()), dir / "ioquake3");
-  dir.Write("ioquake3.x86_64", "");
+  Engine(dir, "ioquake3.x86_64");
   EXPECT_EQ(FindGameExecutable(dir.path()), dir / "ioquake3.x86_64");
   EXPECT_EQ(FindGameExecutable(dir / "missing"), std::nullopt);
 }
 
 TEST(GameInstall, GameFoundNeedsNoBrowser) {
   ScratchFolder dir;
-  dir.Write("quake3", "");
+  Engine(dir, "quake3");
   Settings s;
   s.q3a_dir = dir.path();
   s.demos_dir = "/elsewhere/demos";
@@ -62,7 +69,7 @@ TEST(GameInstall, GameFoundNeedsNoBrowser) {
 TEST(GameInstall, ChosenFolderWithTheGameReplacesBothDirectories) {
   ScratchFolder dir;
   std::filesystem::create_directory(dir / "game");
-  dir.Write("game/quake3e.x64", "");
+  Engine(dir, "game/quake3e.x64");
   Settings s;
   s.q3a_dir = dir.path();  // exists, but holds no game
   s.demos_dir = "/elsewhere/demos";
@@ -73,6 +80,28 @@ TEST(GameInstall, ChosenFolderWithTheGameReplacesBothDirectories) {
   EXPECT_TRUE(CheckGame(s, browser, boxes));
   EXPECT_EQ(s.q3a_dir, dir / "game");
   EXPECT_EQ(s.demos_dir, dir / "game/baseq3/demos");
+}
+
+// Detection has always asked for an engine that can run; the folder question
+// took any file, and "Play" then started nothing.
+TEST(GameInstall, AChosenFolderWhoseEngineCannotRunIsNoGame) {
+  ScratchFolder dir;
+  dir.Write("quake3", "");
+  Settings s;
+  s.q3a_dir = dir / "missing";
+  MockFolderBrowser browser;
+  MockMessageBoxes boxes;
+  EXPECT_CALL(browser, Browse).WillOnce(Return(dir.path()));
+  EXPECT_CALL(boxes, Show(MessageKind::Information, kNotFound)).WillOnce(Return(Answer::Ok));
+  EXPECT_FALSE(CheckGame(s, browser, boxes));
+  EXPECT_EQ(s.q3a_dir, dir / "missing");
+
+  // Nor does a configured engine that cannot run count as the game.
+  s.game_engine = dir / "quake3";
+  s.q3a_dir = dir.path();
+  EXPECT_FALSE(ConfiguredGamePresent(s));
+  std::filesystem::permissions(dir / "quake3", std::filesystem::perms::owner_all);
+  EXPECT_TRUE(ConfiguredGamePresent(s));
 }
 
 TEST(GameInstall, CancelledOrWrongFolderEndsWithTheMessage) {
@@ -123,7 +152,7 @@ TEST(GameInstall, DerivedPathsCaptionAndDescriptionFolders) {
 TEST(GameInstall, SettingsFileOfASingleFolderKeepsWorking) {
   ScratchFolder dir;
   std::filesystem::create_directories(dir / "game/baseq3/demos");
-  dir.Write("game/ioquake3", "");
+  Engine(dir, "game/ioquake3");
   Settings s = ReadSettings(
       ProfileFile::Parse("[Directories]\nq3a_dir=" + dir / "game" + "\ndemos_dir=/my/demos\n"),
       kDesignedBounds);
@@ -147,9 +176,9 @@ TEST(GameInstall, StartupTakesTheConfiguredGameElseTheFirstFoundElseAsks) {
   const std::string home = dir / "home";
   std::filesystem::create_directories(home + "/.q3a/baseq3/demos");
   std::filesystem::create_directories(dir / "q3/baseq3/demos");
-  dir.Write("q3/quake3", "");
+  Engine(dir, "q3/quake3");
   std::filesystem::create_directories(dir / "oa/baseoa");
-  dir.Write("oa/openarena.x86_64", "");
+  Engine(dir, "oa/openarena.x86_64");
   const GameInstall detected_oa{"/usr/games/openarena", {"+set", "a b"}, "/usr/lib/openarena", "baseoa",
                                 home + "/.openarena"};
   struct Case {
@@ -199,14 +228,14 @@ TEST(GameInstall, StartupTakesTheConfiguredGameElseTheFirstFoundElseAsks) {
 
 TEST(GameInstall, OpenArenaFoldersAndTitles) {
   ScratchFolder dir;
-  dir.Write("openarena", "");
+  Engine(dir, "openarena");
   EXPECT_EQ(FindGameExecutable(dir.path()), std::nullopt);
   EXPECT_EQ(FindGameExecutable(dir.path(), "baseoa"), dir / "openarena");
-  dir.Write("openarena.x86_64", "");
+  Engine(dir, "openarena.x86_64");
   EXPECT_EQ(FindGameExecutable(dir.path(), "baseoa"), dir / "openarena.x86_64");
   EXPECT_EQ(GameInFolder(dir.path(), "/home/u"),
             (GameInstall{dir / "openarena.x86_64", {}, dir.path(), "baseoa", "/home/u/.openarena"}));
-  dir.Write("quake3", "");  // Quake III Arena wins in a folder that holds both
+  Engine(dir, "quake3");  // Quake III Arena wins in a folder that holds both
   EXPECT_EQ(GameInFolder(dir.path(), "")->base_folder, "baseq3");
   EXPECT_EQ(GameInFolder(dir / "missing", "/home/u"), std::nullopt);
 

@@ -53,11 +53,12 @@ class RecordingStarter : public ProcessStarter {
     std::string working_dir;
   };
   std::vector<Start> starts;
+  bool can_start = true;  // false: the program cannot be run
 
   bool StartDetached(const std::string& program, const std::vector<std::string>& arguments,
                      const std::string& working_dir) override {
     starts.push_back({program, arguments, working_dir});
-    return true;
+    return can_start;
   }
 };
 

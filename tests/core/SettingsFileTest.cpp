@@ -100,7 +100,7 @@ TEST(SettingsFile, NewFileHoldsTheKeysInWritingOrder) {
   SaveSettings(dir / "a.ini", s, {10, 20, 800, 600});
   EXPECT_EQ(ReadWhole(dir / "a.ini"),
             "[Directories]\nq3a_dir=/games/q3\ndemos_dir=/my demos\ngame_engine=\ngame_args=\n"
-            "base_folder=baseq3\nhome_dir=\n\n"
+            "base_folder=baseq3\nhome_dir=\ndemo_protocols=\n\n"
             "[Demos]\nloop_demos=1\ntime_demos=1\n\n"
             "[Global]\nno_hints=0\nplay_sounds=1\nplay_musics=1\n\n"
             "[MainWindow]\nleft=10\ntop=20\nwidth=800\nheight=600\n");
@@ -115,6 +115,7 @@ TEST(SettingsFile, SavingKeepsUnknownKeysAndRoundTrips) {
   s.game_args = "\"/a b\" +set fs_basepath \"/c d\"";  // quotes at both ends survive
   s.base_folder = "baseoa";
   s.home_dir = "/home/u/.openarena";
+  s.demo_protocols = "66 67 68 71";
   SaveSettings(path, s, {s.left, s.top, s.width, s.height});
   const Settings again = LoadSettings(path, kDesignedBounds);
   EXPECT_EQ(again.q3a_dir, "/games/q 3");
@@ -122,6 +123,7 @@ TEST(SettingsFile, SavingKeepsUnknownKeysAndRoundTrips) {
   EXPECT_EQ(again.game_args, s.game_args);
   EXPECT_EQ(again.base_folder, s.base_folder);
   EXPECT_EQ(again.home_dir, s.home_dir);
+  EXPECT_EQ(again.demo_protocols, s.demo_protocols);
   EXPECT_FALSE(again.play_sounds);
   EXPECT_NE(ReadWhole(path).find("user_key=kept\n"), std::string::npos);
 }

@@ -1,5 +1,5 @@
-// Where the launch file goes: the base folder when the user may write there,
-// else the home game folder's base folder, which the engine reads first.
+// Where the launch file goes: the home game folder's base folder, which the
+// engine searches before everything else, whatever the base folder allows.
 
 #include "core/LaunchFile.h"
 
@@ -33,47 +33,50 @@ class LaunchFileTest : public ::testing::Test {
   std::vector<DemoEntry> play_list;
 };
 
-TEST_F(LaunchFileTest, AWritableBaseFolderTakesItAndAStaleHomeCopyGoes) {
+// A writable base folder (a game unpacked in the user's home) once took the
+// file, and an archive in the home base folder holding a "~demos.cfg" then
+// ran instead of it.
+TEST_F(LaunchFileTest, TheHomeBaseFolderTakesItEvenBesideAWritableBaseFolder) {
   fs::create_directories(scratch / "home/.openarena/baseoa");
-  std::ofstream(HomeFile()) << "an older list";
-  EXPECT_EQ(LaunchFileDir(game), scratch / "game/baseoa");
-  EXPECT_EQ(WriteLaunchFile(game, play_list, settings), BaseFile());
-  EXPECT_NE(ReadWhole(BaseFile()).find("demo a;"), std::string::npos);
-  EXPECT_FALSE(fs::exists(HomeFile()));
-
-  // Without a home folder the base folder is the only place.
-  game.home_dir.clear();
-  EXPECT_EQ(LaunchFilePath(game), BaseFile());
+  scratch.Write("home/.openarena/baseoa/zz-download.pk3", "PK");
+  scratch.Write("game/baseoa/~demos.cfg", "a list an earlier version left");
+  EXPECT_EQ(LaunchFileDir(game), scratch / "home/.openarena/baseoa");
+  EXPECT_EQ(WriteLaunchFile(game, play_list, settings), HomeFile());
+  EXPECT_NE(ReadWhole(HomeFile()).find("demo a;"), std::string::npos);
+  EXPECT_FALSE(fs::exists(BaseFile())) << "the leftover in the base folder is removed";
 }
 
-// Home is checked on two kinds of base folder the user cannot write to: one
-// that is missing, and one of root's (as a system-wide install has; root
-// itself may write anywhere, so that case needs a normal user).
-TEST_F(LaunchFileTest, AnUnwritableBaseFolderSendsItHomeCreatingTheFolders) {
-  const auto goes_home = [&] {
-    EXPECT_EQ(LaunchFileDir(game), scratch / "home/.openarena/baseoa");
-    EXPECT_EQ(WriteLaunchFile(game, play_list, settings), HomeFile());
-    EXPECT_NE(ReadWhole(HomeFile()).find("demo a;"), std::string::npos);
-    EXPECT_FALSE(fs::exists(BaseFile()));
-    fs::remove_all(scratch / "home");
-  };
+TEST_F(LaunchFileTest, AMissingHomeBaseFolderIsCreated) {
   fs::remove(scratch / "game/baseoa");
-  {
-    SCOPED_TRACE("missing base folder");
-    goes_home();
-  }
+  EXPECT_EQ(WriteLaunchFile(game, play_list, settings), HomeFile());
+  EXPECT_NE(ReadWhole(HomeFile()).find("demo a;"), std::string::npos);
+  EXPECT_FALSE(fs::exists(BaseFile()));
+}
+
+TEST_F(LaunchFileTest, WithoutAHomeFolderTheBaseFolderTakesIt) {
+  game.home_dir.clear();
+  EXPECT_EQ(LaunchFilePath(game), BaseFile());
+  EXPECT_EQ(WriteLaunchFile(game, play_list, settings), BaseFile());
+  EXPECT_NE(ReadWhole(BaseFile()).find("demo a;"), std::string::npos);
+}
+
+// The dialogs of saved play lists start where they did: in the base folder
+// when the user may write there, else at home.
+TEST_F(LaunchFileTest, PlayListDialogsStartInAWritableBaseFolderElseAtHome) {
+  EXPECT_EQ(PlayListDialogDir(game), scratch / "game/baseoa");
+  fs::remove(scratch / "game/baseoa");
+  EXPECT_EQ(PlayListDialogDir(game), scratch / "home/.openarena/baseoa");
+  game.home_dir.clear();
+  EXPECT_EQ(PlayListDialogDir(game), scratch / "game/baseoa");
   fs::create_directory(scratch / "game/baseoa");
+  game.home_dir = scratch / "home/.openarena";
   if (::geteuid() == 0) GTEST_SKIP() << "root may write to any folder";
   fs::permissions(scratch / "game/baseoa", fs::perms::owner_read | fs::perms::owner_exec);
-  {
-    SCOPED_TRACE("read-only base folder");
-    goes_home();
-  }
+  EXPECT_EQ(PlayListDialogDir(game), scratch / "home/.openarena/baseoa");
   fs::permissions(scratch / "game/baseoa", fs::perms::owner_all);
 }
 
 TEST_F(LaunchFileTest, ALaunchFileThatCannotBeWrittenSaysWhereWhyAndWhatToDo) {
-  fs::remove(scratch / "game/baseoa");  // no base folder to write to
   fs::create_directories(scratch / "home");
   std::ofstream(scratch / "home/.openarena") << "a file in the way";
   try {

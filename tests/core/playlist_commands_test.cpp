@@ -27,6 +27,7 @@ class PlayListCommandsTest : public ::testing::Test {
     game.Write("quake3", "#!/bin/sh\n");
     settings.q3a_dir = game.path();
     settings.demos_dir = game.path() + "/baseq3/demos";
+    settings.demo_protocols = "3 66 67 68 71";  // the ".dm3" demos here play
     play_list = {{"a", "q3dm1", "00:00:10"}, {"b", "q3dm2", "00:00:20"}};
     for (const char* name : {"a", "b"}) game.Write("baseq3/demos/" + std::string(name) + ".dm3", "demo");
   }
@@ -77,6 +78,31 @@ TEST_F(PlayListCommandsTest, LaunchGameWritesTheLaunchFileThenStartsTheGameOnIt)
   EXPECT_EQ(starter.starts[0].arguments, (std::vector<std::string>{"+exec", "~demos.cfg"}));
   EXPECT_EQ(starter.starts[0].working_dir, game.path());
   EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(PlayListCommandsTest, AnEngineThatCannotBeStartedIsReported) {
+  starter.can_start = false;
+  EXPECT_FALSE(commands.LaunchGame());
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].first, MessageKind::Error);
+  EXPECT_NE(boxes.shown[0].second.find("The game could not be started: " + game.path() + "/quake3"),
+            std::string::npos) << boxes.shown[0].second;
+}
+
+// The engine's own rules, each refusing the list before anything is written.
+TEST_F(PlayListCommandsTest, DemosTheEngineCannotPlayAreRefusedBeforeAnythingIsWrittenOrStarted) {
+  settings.demo_protocols.clear();  // Quake III Arena 1.32: .dm_66 to .dm_68
+  game.Write("baseq3/demos/new.dm_71", "demo");
+  play_list = {{"new.dm_71", "q3dm1", "00:00:10"}};
+  ExpectEveryCommandRefuses("new.dm_71", "it is a .dm_71 demo");
+  play_list = {{"a", "q3dm1", "00:00:10"}};
+  ExpectEveryCommandRefuses("a", "it is a .dm3 demo");
+
+  settings.demo_protocols = "3";
+  std::filesystem::create_directories(game.path() + "/elsewhere");
+  game.Write("elsewhere/a.dm3", "demo");
+  settings.demos_dir = game.path() + "/elsewhere";
+  ExpectEveryCommandRefuses("a", "plays demos only from " + game.path() + "/baseq3/demos");
 }
 
 TEST_F(PlayListCommandsTest, ALaunchFileThatCannotBeWrittenStopsTheCommandBeforeTheStart) {
@@ -250,6 +276,9 @@ TEST_F(PlayListCommandsTest, APackagedGameStartsWithItsArgumentsOnALaunchFileAtH
   settings.base_folder = "baseoa";
   settings.home_dir = home.path() + "/.openarena";
   const std::string home_base = home.path() + "/.openarena/baseoa";
+  settings.demos_dir = home_base + "/demos";
+  std::filesystem::create_directories(settings.demos_dir);
+  for (const char* name : {"a", "b"}) home.Write(".openarena/baseoa/demos/" + std::string(name) + ".dm3", "demo");
   const std::string link = home.path() + "/link.desktop";
   dialogs.choices = {link, std::nullopt, std::nullopt};
 

@@ -11,6 +11,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "core/EngineRules.h"
 #include "core/PlayList.h"
 #include "core/PlayListCommands.h"
 #include "tests/core/PlayListFakes.h"
@@ -77,6 +78,7 @@ class PlayListEndToEndTest : public ::testing::Test {
     for (const char* name : {"a", "b", "c"}) game.Write("baseq3/demos/" + std::string(name) + ".dm3", "x");
     settings.q3a_dir = game.path();
     settings.demos_dir = game / "baseq3/demos";
+    settings.demo_protocols = "3 48 66 67 68 71";  // as the stand-in plays them
   }
 
   void SetPlayList(const std::vector<std::string>& names) {
@@ -94,6 +96,9 @@ class PlayListEndToEndTest : public ::testing::Test {
   }
 
   test::ScratchFolder game;
+  // The stand-in searches the user's home game folder first, as the engines do.
+  test::ScratchFolder home;
+  test::ScopedEnvironment home_env{"HOME", home.path()};
   Settings settings;
   std::vector<DemoEntry> demo_list;
   std::vector<DemoEntry> play_list;
@@ -141,6 +146,86 @@ TEST_F(PlayListEndToEndTest, ALoopedListRunsUntilTheStandInCutsItOff) {
   expected.push_back("chain cut off after 20 demos");
   expected.push_back("exit");
   EXPECT_EQ(TakeLog(), expected);
+}
+
+// Each chain is first played as written, to show where the engine's rules
+// stop it; the program must then refuse it before writing anything.
+TEST_F(PlayListEndToEndTest, ChainsTheEngineWouldCutShortAreRefusedAndTheGameNotStarted) {
+  // OpenArena's engine plays no .dm_68 demo.
+  settings.game_args = "+set standin_protocols \"66 67 71\"";
+  settings.demo_protocols = "66 67 71";
+  for (const char* name : {"a.dm_71", "duel.dm_68", "b.dm_71"}) game.Write("baseq3/demos/" + std::string(name), "x");
+  SetPlayList({"a.dm_71", "duel.dm_68", "b.dm_71"});
+  settings.loop_demos = false;
+  WritePlayList(game / "baseq3/~demos.cfg", play_list, settings);
+  ASSERT_TRUE(starter.StartDetached(game / "quake3", {"+set", "standin_protocols", "66 67 71", "+exec", "~demos.cfg"},
+                                    game.path()));
+  ASSERT_EQ(starter.Wait(), 0);
+  EXPECT_EQ(TakeLog(), (Lines{"exec ~demos.cfg", "timedemo 0", "demo a.dm_71",
+                              "demo duel.dm_68: Protocol 68 not supported for demos", "exit"}));
+  std::filesystem::remove(game / "baseq3/~demos.cfg");
+  EXPECT_FALSE(commands.LaunchGame());
+  EXPECT_FALSE(std::filesystem::exists(game / "baseq3/~demos.cfg"));
+  EXPECT_FALSE(std::filesystem::exists(game / "baseq3/standin.log"));
+
+  // The console splits "d\xC3\xBCel" into "d" and "el", and plays "d".
+  settings.demo_protocols = "3";
+  game.Write("baseq3/demos/d\xC3\xBC" "el.dm3", "x");
+  game.Write("baseq3/demos/d.dm3", "x");
+  SetPlayList({"a", "d\xC3\xBC" "el", "b"});
+  std::ofstream(game / "baseq3/~demos.cfg", std::ios::binary) << PlayListText(play_list, settings);
+  ASSERT_TRUE(starter.StartDetached(game / "quake3", {"+exec", "~demos.cfg"}, game.path()));
+  ASSERT_EQ(starter.Wait(), 0);
+  EXPECT_EQ(TakeLog(), (Lines{"exec ~demos.cfg", "timedemo 0", "demo a", "demo d", "demo b", "exit"}));
+  std::filesystem::remove(game / "baseq3/~demos.cfg");
+  EXPECT_FALSE(commands.LaunchGame());
+  EXPECT_FALSE(std::filesystem::exists(game / "baseq3/~demos.cfg"));
+}
+
+TEST_F(PlayListEndToEndTest, ChainsBeyondTheEnginesBuffersAreRefusedAndTheGameNotStarted) {
+  // 2,000 demos make a launch file larger than the command buffer: nothing plays.
+  settings.demo_protocols = "3";
+  const std::string name = "duel-on-q3dm17-at-2024-01-01";
+  SetPlayList(std::vector<std::string>(2000, name));
+  WritePlayList(game / "baseq3/~demos.cfg", play_list, settings);
+  ASSERT_GT(std::filesystem::file_size(game / "baseq3/~demos.cfg"), 128u * 1024);
+  ASSERT_TRUE(starter.StartDetached(game / "quake3", {"+exec", "~demos.cfg"}, game.path()));
+  ASSERT_EQ(starter.Wait(), 0);
+  EXPECT_EQ(TakeLog(), (Lines{"exec ~demos.cfg", "Cbuf_InsertText overflowed", "exit"}));
+  // 1,500 fit the buffer but not the variables: the game ends before any demo.
+  SetPlayList(std::vector<std::string>(1500, name));
+  WritePlayList(game / "baseq3/~demos.cfg", play_list, settings);
+  ASSERT_TRUE(starter.StartDetached(game / "quake3", {"+exec", "~demos.cfg"}, game.path()));
+  ASSERT_EQ(starter.Wait(), 0);
+  EXPECT_EQ(TakeLog(), (Lines{"exec ~demos.cfg", "timedemo 0", "Too many cvars, cannot create a new one!", "exit"}));
+
+  std::filesystem::remove(game / "baseq3/~demos.cfg");
+  game.Write("baseq3/demos/" + name + ".dm3", "x");
+  for (const std::size_t count : {std::size_t{2000}, std::size_t{1500}}) {
+    SetPlayList(std::vector<std::string>(count, name));
+    EXPECT_FALSE(commands.LaunchGame());
+    EXPECT_FALSE(std::filesystem::exists(game / "baseq3/~demos.cfg"));
+  }
+  // The longest list the program takes plays to its end.
+  SetPlayList(std::vector<std::string>(RulesOfKind(EngineKind::Quake3).max_demos, "a"));
+  settings.loop_demos = false;
+  ASSERT_TRUE(commands.LaunchGame());
+  ASSERT_EQ(starter.Wait(), 0);
+  const Lines log = TakeLog();
+  EXPECT_EQ(log.back(), "exit");
+  EXPECT_EQ(log[log.size() - 2], "chain cut off after 20 demos");
+}
+
+TEST_F(PlayListEndToEndTest, TheLaunchFileAtHomePlaysBeforeAnyInTheBaseFolder) {
+  settings.home_dir = home / ".q3a";
+  game.Write("baseq3/~demos.cfg", "vstr nothing\r\n");  // left by an earlier version
+  SetPlayList({"b"});
+  settings.loop_demos = false;
+  ASSERT_TRUE(commands.LaunchGame());
+  ASSERT_EQ(starter.Wait(), 0);
+  EXPECT_EQ(TakeLog(), (Lines{"exec ~demos.cfg", "timedemo 0", "demo b", "exit"}));
+  EXPECT_TRUE(std::filesystem::exists(home / ".q3a/baseq3/~demos.cfg"));
+  EXPECT_FALSE(std::filesystem::exists(game / "baseq3/~demos.cfg"));
 }
 
 TEST_F(PlayListEndToEndTest, ADemoThatWouldEndTheChainEarlyIsRefusedAndTheGameNotStarted) {

@@ -123,12 +123,12 @@ TEST(ReadPlayList, MovesWholeEntriesToTheEndOfThePlayList) {
 
 TEST(ReadPlayList, WhatTheWriterWritesReadsBackInOrder) {
   ScratchFolder folder;
-  const std::vector<DemoEntry> list = Entries({"z", "m-y", "a", "\xC3\xA9"});
+  const std::vector<DemoEntry> list = Entries({"z", "m-y", "a", "~e_1"});
   for (const bool loop : {false, true}) {
     Settings settings;
     settings.loop_demos = loop;
     WritePlayList(folder / "list.cfg", list, settings);
-    std::vector<DemoEntry> demo_list = Entries({"a", "b", "m-y", "z", "\xC3\xA9"});
+    std::vector<DemoEntry> demo_list = Entries({"a", "b", "m-y", "z", "~e_1"});
     std::vector<DemoEntry> play_list;
     ASSERT_TRUE(ReadPlayList(folder / "list.cfg", demo_list, play_list));
     EXPECT_EQ(play_list, list);

@@ -55,13 +55,13 @@ TEST(WritePlayList, WritesTheChainByteForByte) {
 TEST(WritePlayList, NumbersPastNineAndUnusualNamesAreWrittenUnchanged) {
   std::vector<std::string> names;
   for (int i = 1; i <= 11; ++i) names.push_back("n" + std::to_string(i));
-  names[9] = "with\\back\xC3\xA9'quote";
+  names[9] = "with\\back~'quote";
   ScratchFolder folder;
   const std::string path = folder / "list.cfg";
   WritePlayList(path, Entries(names), Options(false, false));
   const std::string text = ReadWhole(path);
   EXPECT_NE(text.find("set d9 \"demo n9; set nextdemo vstr d10\"\r\n"), std::string::npos);
-  EXPECT_NE(text.find("set d10 \"demo with\\back\xC3\xA9'quote; set nextdemo vstr d11\"\r\n"),
+  EXPECT_NE(text.find("set d10 \"demo with\\back~'quote; set nextdemo vstr d11\"\r\n"),
             std::string::npos);
   EXPECT_NE(text.find("set d11 \"demo n11\"\r\nvstr d1\r\n"), std::string::npos);
 }
@@ -122,6 +122,9 @@ TEST(WritePlayList, RefusesNamesThatWouldInjectConsoleCommands) {
       {"x\x7Fy", "a control character"},
       {"x\ty", "a control character"},
       {"x y", "a blank"},
+      // The console splits words at bytes from 0x80 on, as at a blank.
+      {"x\xC3\xBCy", "a byte of 0x80 or above"},
+      {"x\xFF", "a byte of 0x80 or above"},
   };
   ScratchFolder folder;
   const std::string path = folder.Write("list.cfg", "old");
@@ -135,7 +138,7 @@ TEST(WritePlayList, RefusesNamesThatWouldInjectConsoleCommands) {
     EXPECT_EQ(ReadWhole(path), "old");
   }
   EXPECT_NE(UnsafePlayListMessage(Entries({"x\nquit"}))->find("x\\x0Aquit"), std::string::npos);
-  EXPECT_FALSE(UnsafePlayListMessage(Entries({"a-b", "\xC3\xA9t\xC3\xA9", "back\\slash", "it's"})));
+  EXPECT_FALSE(UnsafePlayListMessage(Entries({"a-b", "back\\slash", "it's", "~x_1.dm_68"})));
 }
 
 }  // namespace

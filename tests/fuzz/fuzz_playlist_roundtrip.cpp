@@ -28,7 +28,7 @@ void Check(bool condition) {
 bool ConsoleWouldMisread(const std::string& name) {
   return std::any_of(name.begin(), name.end(), [](char c) {
     const auto byte = static_cast<unsigned char>(c);
-    return c == '"' || c == ';' || c == ' ' || byte < 0x20 || byte == 0x7F;
+    return c == '"' || c == ';' || c == ' ' || byte < 0x20 || byte >= 0x7F;
   });
 }
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -13,6 +14,18 @@ namespace {
 
 // A guard against command texts that run themselves for ever without a demo.
 constexpr long kMaxCommands = 100000;
+
+// The engine's command buffer (ioquake3, OpenArena): text that would not fit
+// is dropped with a message.
+constexpr std::size_t kCommandBuffer = 128 * 1024;
+
+// The engine's room for variables (ioquake3, OpenArena: 2048), less the ones
+// the game itself has made by the time a demo plays; one more ends the game.
+constexpr std::size_t kVariableRoom = 2048 - 700;
+
+// The engine reads command text as signed characters: every byte from 0x80
+// on is below the blank and separates words as a blank does.
+bool IsBlank(char c) { return static_cast<signed char>(c) <= ' '; }
 
 bool IsRegularFile(const std::string& path) {
   struct stat status {};
@@ -33,7 +46,7 @@ std::vector<std::string> TokenizeCommand(const std::string& line) {
   std::vector<std::string> words;
   std::size_t i = 0;
   for (;;) {
-    while (i < line.size() && static_cast<unsigned char>(line[i]) <= ' ') ++i;
+    while (i < line.size() && IsBlank(line[i])) ++i;
     if (i >= line.size() || line.compare(i, 2, "//") == 0) return words;
     std::string word;
     if (line[i] == '"') {
@@ -41,7 +54,7 @@ std::vector<std::string> TokenizeCommand(const std::string& line) {
       word = line.substr(i + 1, close == std::string::npos ? std::string::npos : close - i - 1);
       i = close == std::string::npos ? line.size() : close + 1;
     } else {
-      while (i < line.size() && static_cast<unsigned char>(line[i]) > ' ' && line[i] != '"' &&
+      while (i < line.size() && !IsBlank(line[i]) && line[i] != '"' &&
              line.compare(i, 2, "//") != 0) {
         word += line[i++];
       }
@@ -53,9 +66,41 @@ std::vector<std::string> TokenizeCommand(const std::string& line) {
 StandinConsole::StandinConsole(std::string base_dir, std::ostream& log, std::ostream& console, int max_demos)
     : base_dir_(std::move(base_dir)), log_(log), console_(console), max_demos_(max_demos) {}
 
-void StandinConsole::AddText(const std::string& text) { buffer_ += text; }
+void StandinConsole::AddText(const std::string& text) {
+  if (buffer_.size() + text.size() >= kCommandBuffer) {
+    log_ << "Cbuf_AddText: overflow\n";
+    return;
+  }
+  buffer_ += text;
+}
 
-void StandinConsole::InsertText(const std::string& text) { buffer_.insert(0, text + "\n"); }
+void StandinConsole::InsertText(const std::string& text) {
+  if (buffer_.size() + text.size() + 1 > kCommandBuffer) {
+    log_ << "Cbuf_InsertText overflowed\n";
+    return;
+  }
+  buffer_.insert(0, text + "\n");
+}
+
+void StandinConsole::SetVariable(const std::string& name, const std::string& value) {
+  if (!variables_.contains(name) && variables_.size() >= kVariableRoom) {
+    log_ << "Too many cvars, cannot create a new one!\n";
+    quit_ = true;
+    return;
+  }
+  variables_[name] = value;
+}
+
+// The game folder in the user's home, which the engine searches before the
+// base folder: fs_homepath when the command line sets it, else ~/.q3a.
+std::string StandinConsole::HomeBaseDir() const {
+  std::string home = Variable("fs_homepath");
+  if (home.empty()) {
+    const char* user_home = std::getenv("HOME");
+    home = std::string(user_home != nullptr ? user_home : "") + "/.q3a";
+  }
+  return home + "/baseq3";
+}
 
 std::string StandinConsole::Variable(const std::string& name) const {
   const auto found = variables_.find(name);
@@ -111,11 +156,11 @@ void StandinConsole::Execute(const std::vector<std::string>& words) {
   } else if (command == "set" && words.size() > 2) {
     std::string value = words[2];
     for (std::size_t i = 3; i < words.size(); ++i) value += " " + words[i];
-    variables_[words[1]] = value;
+    SetVariable(words[1], value);
   } else if (command == "vstr" && words.size() > 1) {
     InsertText(Variable(argument));
   } else if (command == "timedemo" && words.size() > 1) {
-    variables_["timedemo"] = argument;
+    SetVariable("timedemo", argument);
     log_ << "timedemo " << argument << "\n";
   } else if (command == "demo" && words.size() > 1) {
     PlayDemo(argument);
@@ -131,10 +176,13 @@ void StandinConsole::Execute(const std::vector<std::string>& words) {
   }
 }
 
+// The file is searched in the home game folder first, then in the base folder.
 void StandinConsole::Exec(const std::string& file) {
   const std::string name = WithDefaultExtension(file);
-  std::ifstream in(base_dir_ + "/" + name, std::ios::binary);
-  if (!in || !IsRegularFile(base_dir_ + "/" + name)) {
+  std::string path = HomeBaseDir() + "/" + name;
+  if (!IsRegularFile(path)) path = base_dir_ + "/" + name;
+  std::ifstream in(path, std::ios::binary);
+  if (!in || !IsRegularFile(path)) {
     log_ << "couldn't exec " << name << "\n";
     return;
   }
@@ -147,14 +195,33 @@ void StandinConsole::Exec(const std::string& file) {
 // The demo file the games play for `name`: a name with a later format's
 // extension as it is; any other name with ".dm3" (the first releases) or,
 // failing that, with the extensions the later games try. Empty when none is there.
+// The home game folder's demos come before the base folder's.
 std::string StandinConsole::DemoFile(const std::string& name) const {
-  const std::string stem = base_dir_ + "/demos/" + name;
-  if (protocol::ProtocolOfDemoName(name)) return IsRegularFile(stem) ? stem : std::string();
-  if (IsRegularFile(stem + ".dm3")) return stem + ".dm3";
-  for (const std::string_view extension : protocol::kBareNameExtensions) {
-    if (IsRegularFile(stem + std::string(extension))) return stem + std::string(extension);
+  for (const std::string& dir : {HomeBaseDir(), base_dir_}) {
+    const std::string stem = dir + "/demos/" + name;
+    if (protocol::ProtocolOfDemoName(name)) {
+      if (IsRegularFile(stem)) return stem;
+      continue;
+    }
+    if (IsRegularFile(stem + ".dm3")) return stem + ".dm3";
+    for (const std::string_view extension : protocol::kBareNameExtensions) {
+      if (IsRegularFile(stem + std::string(extension))) return stem + std::string(extension);
+    }
   }
   return {};
+}
+
+// The variable standin_protocols, when set, lists the numbers of the demo
+// extensions the stand-in plays ("66 67 71" as OpenArena's engine); 3 stands
+// for ".dm3". Unset, it plays every format.
+bool StandinConsole::PlaysFormat(int format) const {
+  std::istringstream played(Variable("standin_protocols"));
+  bool any = false;
+  for (int number; played >> number;) {
+    if (number == format) return true;
+    any = true;
+  }
+  return !any;
 }
 
 // Playing means finding the demo file and logging it. A demo that is missing
@@ -165,6 +232,13 @@ void StandinConsole::PlayDemo(const std::string& name) {
   if (file.empty()) {
     log_ << "demo " << name << " not found\n";
     console_ << "ERROR: couldn't open demos/" << name << "\n" << std::flush;
+    demo_playing_ = false;
+    return;
+  }
+  const int format = protocol::ProtocolOfDemoName(file).value_or(3);
+  if (!PlaysFormat(format)) {
+    log_ << "demo " << name << ": Protocol " << format << " not supported for demos\n";
+    console_ << "Protocol " << format << " not supported for demos\n" << std::flush;
     demo_playing_ = false;
     return;
   }

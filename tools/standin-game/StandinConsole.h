@@ -8,6 +8,11 @@
 // text, a missing demo's error, and under "timedemo 1" the result line of each
 // played demo, in ioquake3's form, or in Quake III 1.32's when the variable
 // standin_result_form is "q3".
+// It keeps the engine's limits (ioquake3's and OpenArena's): a command buffer
+// of 128 KiB, room for 2048 variables of which the game takes about 700,
+// command words split at blanks and at every byte from 0x80 on; it searches
+// the home game folder (fs_homepath, else ~/.q3a) before the base folder, and
+// plays only the demo formats the variable standin_protocols lists, when set.
 
 #include <map>
 #include <ostream>
@@ -37,7 +42,10 @@ class StandinConsole {
   void PlayDemo(const std::string& name);
   void PrintTimedemoResult();
   std::string DemoFile(const std::string& name) const;
+  bool PlaysFormat(int format) const;
+  std::string HomeBaseDir() const;
   std::string Variable(const std::string& name) const;
+  void SetVariable(const std::string& name, const std::string& value);
 
   std::string base_dir_;
   std::ostream& log_;
@@ -52,8 +60,8 @@ class StandinConsole {
   long commands_run_ = 0;
 };
 
-// The words of one console command: blanks and control characters separate
-// words, a double-quoted text is one word, "//" starts a comment.
+// The words of one console command: blanks, control characters and bytes
+// from 0x80 on separate words, a double-quoted text is one word, "//" starts a comment.
 std::vector<std::string> TokenizeCommand(const std::string& line);
 
 }  // namespace kv
