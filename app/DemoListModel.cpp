@@ -99,7 +99,13 @@ QVariant DemoListModel::data(const QModelIndex& index, int role) const {
     case Qt::DecorationRole:
       return index.column() == 0 ? decoration_ : QVariant();
     case Qt::ForegroundRole:
+      if (target_ && WhyUnplayable(entry, *target_)) return QColor(Qt::gray);
       return foreground_;
+    case Qt::ToolTipRole:
+      if (target_) {
+        if (const auto why = WhyUnplayable(entry, *target_)) return Local(*why);
+      }
+      return {};
     case Qt::FontRole:
       return font_;
   }

@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <optional>
 
+#include "core/DemoPlayability.h"
 #include "core/ListKind.h"
 #include "core/ListMoves.h"
 
@@ -39,6 +40,11 @@ class DemoListModel : public QAbstractTableModel {
   // Storage and that may not happen at all.
   void BeginEdit() { beginResetModel(); }
   void EndEdit() { endResetModel(); }
+  // The game the rows are judged by: rows of demos it cannot play
+  // (core/DemoPlayability.h) are drawn grey, with the reason as their tooltip.
+  // Set within an edit, or followed by one, so the views learn of it.
+  void SetPlayTarget(PlayTarget target) { target_ = std::move(target); }
+
   // Gives row `row` the caption `name` and moves it to its sorted place,
   // keeping the views' selection and current entry on the rows they were on.
   void RenameSorted(int row, const std::string& name);
@@ -73,6 +79,7 @@ class DemoListModel : public QAbstractTableModel {
  private:
   ListKind kind_;
   DemoList entries_;
+  std::optional<PlayTarget> target_;
   QIcon icon_;
   // What data() gives for the picture, text colour and font roles; empty
   // where the list keeps the view's own.

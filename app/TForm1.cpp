@@ -180,6 +180,9 @@ void TForm1::BeginRelist() {
   play_model_->BeginEdit();
   play_model_->Storage().clear();
   demo_model_->Storage() = ListDemoDirectory(settings_.demos_dir);
+  const PlayTarget target = PlayTargetOf(settings_);
+  demo_model_->SetPlayTarget(target);
+  play_model_->SetPlayTarget(target);
 }
 
 // The models' resets clear the selections and set both status texts to 0.

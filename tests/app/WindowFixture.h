@@ -97,6 +97,7 @@ class WindowTest : public ::testing::Test {
     std::filesystem::create_directories(program_dir_);
     std::filesystem::create_directories(DemoDir());
     std::ofstream(game_dir_ + "/quake3") << "#!/bin/sh\n";
+    std::filesystem::permissions(game_dir_ + "/quake3", std::filesystem::perms::owner_all);
     old_cwd_ = std::filesystem::current_path();
     std::filesystem::current_path(root_);
   }
@@ -111,8 +112,10 @@ class WindowTest : public ::testing::Test {
   std::string SettingsFile() const { return program_dir_ + "/Kinoreel Vezidir.ini"; }
 
   void WriteSettings(const std::string& text) { std::ofstream(SettingsFile()) << text; }
+  // The game's engine is taken to play the ".dm3" demos the tests list.
   void PointSettingsAtGame() {
-    WriteSettings("[Directories]\nq3a_dir=" + game_dir_ + "\ndemos_dir=" + DemoDir() + "\n");
+    WriteSettings("[Directories]\nq3a_dir=" + game_dir_ + "\ndemos_dir=" + DemoDir() +
+                  "\ndemo_protocols=3 66 67 68 71\n");
   }
 
   // A demo file whose header names `map`.

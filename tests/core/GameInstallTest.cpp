@@ -226,6 +226,14 @@ TEST(GameInstall, StartupTakesTheConfiguredGameElseTheFirstFoundElseAsks) {
   }
 }
 
+// Demo formats named for one engine say nothing of another's.
+TEST(GameInstall, ChoosingAnotherGameDropsTheDemoFormatsNamedForTheLastOne) {
+  Settings s;
+  s.demo_protocols = "3 48";
+  UseGame(s, {"/usr/games/openarena", {}, "/usr/lib/openarena", "baseoa", "/home/u/.openarena"});
+  EXPECT_EQ(s.demo_protocols, "");
+}
+
 TEST(GameInstall, OpenArenaFoldersAndTitles) {
   ScratchFolder dir;
   Engine(dir, "openarena");
