@@ -1,5 +1,6 @@
 #include "core/EngineRules.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/DecimalText.h"
@@ -54,19 +55,15 @@ EngineRules EngineRulesOf(const Settings& settings) {
 }
 
 std::optional<std::vector<int>> ParseDemoFormats(const std::string& text) {
+  constexpr char kSeparators[] = " ,\t";
   std::vector<int> formats;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (text[i] == ' ' || text[i] == ',' || text[i] == '\t') {
-      ++i;
-      continue;
-    }
-    const std::size_t end = text.find_first_of(" ,\t", i);
-    const std::string_view word = std::string_view(text).substr(i, end == std::string::npos ? text.npos : end - i);
-    const std::optional<int> number = ParseDecimal(word);
+  std::size_t end = 0;
+  for (std::size_t start = text.find_first_not_of(kSeparators); start != std::string::npos;
+       start = text.find_first_not_of(kSeparators, end)) {
+    end = std::min(text.find_first_of(kSeparators, start), text.size());
+    const std::optional<int> number = ParseDecimal(std::string_view(text).substr(start, end - start));
     if (!number || *number <= 0) return std::nullopt;
     formats.push_back(*number);
-    i += word.size();
   }
   if (formats.empty()) return std::nullopt;
   return formats;
