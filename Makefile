@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 600
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := -G Ninja
 
-.PHONY: all deps build run test test-asan bench fuzz clean
+.PHONY: all deps build run test test-asan bench fuzz package clean
 all: build
 
 deps:
@@ -27,6 +27,14 @@ run: deps
 	cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
 	tools/sample-install.sh "$(BUILD)"
 	"$(BUILD)/app/kinoreel-vezidir"
+
+# A Debian package of the program (cmake/Package.cmake) in $(BUILD)/:
+# builds only the program, then CPack installs it into the package.
+package: deps
+	tools/install-deps.sh package
+	$(CONFIGURE)
+	cmake --build $(BUILD) -j $(JOBS) --target kinoreel-vezidir
+	cd $(BUILD) && cpack
 
 # Every test of the release build (widget tests on Qt's offscreen platform),
 # then the tests of the libraries without widget code under ASan and UBSan.

@@ -9,6 +9,7 @@
 
 #include "views/LocalText.h"
 #include "views/PropertiesBusy.h"
+#include "core/AboutText.h"
 #include "core/DemoListing.h"
 #include "core/GameInstall.h"
 #include "core/SettingsFile.h"
@@ -60,15 +61,15 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
 TForm1::~TForm1() { FormDestroy(); }
 
 void TForm1::FormCreate() {
-  paths_.program_dir = services_.program_dir;
-  const std::string settings_file = SettingsFilePath(paths_.program_dir);
+  CreateProgramFolders(services_.program_folders);
+  const std::string settings_file = SettingsFilePath(services_.program_folders.settings_dir);
   const ProfileFile stored = ProfileFile::Load(settings_file);
   settings_ = ReadSettings(stored, kDesignedBounds);
   PlaceWindow();
 
   game_found_ = FindGame(HasStoredDemoDir(stored));
   setWindowTitle(Local(MainWindowCaption(settings_.demos_dir)));
-  paths_ = DeriveGamePaths(paths_.program_dir, InstallFromSettings(settings_));
+  paths_ = DeriveGamePaths(services_.program_folders, InstallFromSettings(settings_));
   FillGameMenu();
   CreateDescriptionDirs(paths_);
 
@@ -92,7 +93,7 @@ void TForm1::FormCreate() {
 void TForm1::FormDestroy() {
   if (font_) font_->Remove();
   try {
-    SaveSettings(SettingsFilePath(paths_.program_dir), settings_, StoredBounds());
+    SaveSettings(SettingsFilePath(services_.program_folders.settings_dir), settings_, StoredBounds());
   } catch (const std::exception& error) {
     services_.messages->Show(MessageKind::Error, error.what());
   }
@@ -135,10 +136,11 @@ void TForm1::PlaceWindow() {
        std::clamp(top, area.top(), area.bottom() + 1 - size.height()));
 }
 
+// The font ships beside the read-me; without it the windows show a substitute.
 void TForm1::InstallPrivateFont() {
-  QFile resource(":/Quake/MY_FONT");
-  if (!resource.open(QIODevice::ReadOnly)) return;
-  const QByteArray bytes = resource.readAll();
+  QFile shipped(Local(FontFilePath(paths_.resource_dir)));
+  if (!shipped.open(QIODevice::ReadOnly)) return;
+  const QByteArray bytes = shipped.readAll();
   if (bytes.isEmpty()) return;
   font_ = std::make_unique<PrivateFont>(*services_.fonts);
   font_->Install(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));

@@ -12,6 +12,7 @@
 #include "core/Platform.h"
 #include "core/PlayListCommands.h"
 #include "core/PrivateFont.h"
+#include "core/ProgramFolders.h"
 #include "core/Settings.h"
 #include "views/PropertiesHost.h"
 #include "views/TPropForm.h"
@@ -33,7 +34,7 @@ struct WindowServices {
   ProcessStarter* processes = nullptr;
   FontRegistry* fonts = nullptr;
   AudioOutput* audio = nullptr;  // where sounds and music of the game's archives play
-  std::string program_dir;       // the executable's folder, no trailing '/'
+  ProgramFolders program_folders;  // where the settings, descriptions and read-me are
   DesktopOpener* desktop = nullptr;  // opens the read-me and the about box's links
   // Where start-up looks for game installations; none: only the configured one.
   std::optional<GamePlaces> game_places;
@@ -53,6 +54,16 @@ class TForm1 : public QMainWindow, public PropertiesHost {
 
   // Rebuilds the demo list from demos_dir and empties the play list.
   void RefreshDemoList();
+
+  // Demo files opened from outside (the command line, a file manager, a
+  // second start of the program): their folder becomes the demo folder, and
+  // the demo list entry `first_demo` is selected and its properties shown.
+  void OpenDemoFiles(const std::string& folder, const std::string& first_demo);
+
+  // A second start of the program handed over its demo files (absolute
+  // paths, perhaps none): they are opened as above when they are demos of one
+  // folder, and the window comes to the front.
+  void DemoFilesHanded(const QStringList& files);
 
   // Turns the lists' drag start on or off (off while a properties dialog is open).
   void SetAutoDrag(bool on) override;

@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include "views/LocalText.h"
+#include "cli/NamedDemos.h"
 #include "core/AboutText.h"
 #include "core/DemoFiles.h"
 #include "core/FileRead.h"
@@ -69,6 +70,31 @@ void TForm1::SetDemoDirectorybaseq3demosisactive1Click() {
   setWindowTitle(Local(MainWindowCaption(settings_.demos_dir)));
 }
 
+void TForm1::OpenDemoFiles(const std::string& folder, const std::string& first_demo) {
+  CloseProperties();
+  settings_.demos_dir = folder;
+  RefreshDemoList();
+  setWindowTitle(Local(MainWindowCaption(settings_.demos_dir)));
+  const DemoList& entries = demo_model_->Entries();
+  for (std::size_t row = 0; row < entries.size(); ++row) {
+    if (entries[row].demo_name != first_demo) continue;
+    ListView1->SelectRows({row});
+    OpenProperties(ListKind::DemoList);
+    return;
+  }
+}
+
+void TForm1::DemoFilesHanded(const QStringList& files) {
+  std::vector<std::string> paths;
+  for (const QString& file : files) paths.push_back(Local(file));
+  const NamedDemos demos = ResolveNamedDemos(paths);
+  if (demos.error.empty() && !demos.entries.empty())
+    OpenDemoFiles(demos.folder, demos.entries.front().demo_name);
+  setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+  raise();
+  activateWindow();
+}
+
 void TForm1::Delete1Click() {
   CloseProperties();
   if (DeleteSelectedDemos(*services_.messages, settings_.demos_dir, demo_model_->Entries(),
@@ -87,7 +113,7 @@ void TForm1::Properties2Click() { OpenProperties(ListKind::PlayList); }
 // The read-me opens in the desktop's program for text files; where the
 // desktop has none, it shows in a text window of ours, one at a time.
 void TForm1::howtouse1Click() {
-  const std::string path = ReadMePath(paths_.program_dir);
+  const std::string path = ReadMePath(paths_.resource_dir);
   if (services_.desktop->Open(path)) return;
   if (ReadMe) {
     ReadMe->raise();

@@ -42,7 +42,7 @@ void TForm1::FillGameMenu() {
 void TForm1::GameClick(const GameInstall& game) {
   if (SameBaseFolder(game, InstallFromSettings(settings_))) return;
   UseGame(settings_, game);
-  paths_ = DeriveGamePaths(paths_.program_dir, game);
+  paths_ = DeriveGamePaths(services_.program_folders, game);
   RefreshDemoList();
   setWindowTitle(Local(MainWindowCaption(settings_.demos_dir)));
 }

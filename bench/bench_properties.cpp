@@ -91,9 +91,10 @@ struct Setup {
     root = (std::filesystem::temp_directory_path() / ("kv-bench-properties-" + std::to_string(::getpid()))).string();
     host.settings.q3a_dir = root + "/game";
     host.settings.demos_dir = host.settings.q3a_dir + "/baseq3/demos";
-    host.paths = DeriveGamePaths(root + "/program", InstallFromSettings(host.settings));
+    const std::string program = root + "/program";
+    host.paths = DeriveGamePaths({program, program, program, true}, InstallFromSettings(host.settings));
     std::filesystem::create_directories(host.settings.demos_dir);
-    std::filesystem::create_directories(host.paths.program_dir);
+    std::filesystem::create_directories(program);
     CreateDescriptionDirs(host.paths);
     demo_path = DemoFilePath(host.settings.demos_dir, "bench");
     test::WriteBytes(demo_path, DemoBytes());

@@ -76,7 +76,7 @@ class GameWithDemos {
     std::error_code ignored;
     std::filesystem::current_path(root_, ignored);
     window_ = std::make_unique<TForm1>(
-        WindowServices{&quiet_, &quiet_, &quiet_, &quiet_, &quiet_, &quiet_, root_ + "/program", &quiet_, {}});
+        WindowServices{&quiet_, &quiet_, &quiet_, &quiet_, &quiet_, &quiet_, ProgramFolders{root_ + "/program", root_ + "/program", root_ + "/program", true}, &quiet_, {}});
     window_->show();
     std::filesystem::current_path(StartDirectory(), ignored);
   }

@@ -45,8 +45,12 @@ std::string MailLink(const std::string& address) {
   return "mailto:" + address + "?cc=&subject=Kinoreel Vezidir&Body=";
 }
 
-std::string ReadMePath(const std::string& program_dir) {
-  return program_dir + "/Kinoreel Vezidir 1.0 Beta.txt";
+std::string ReadMePath(const std::string& resource_dir) {
+  return resource_dir + "/Kinoreel Vezidir 1.0 Beta.txt";
+}
+
+std::string FontFilePath(const std::string& resource_dir) {
+  return resource_dir + "/Quake.ttf";
 }
 
 }  // namespace kv

@@ -16,7 +16,10 @@ std::vector<std::string> CreditLines(const Settings& settings);
 // "mailto:" + address + "?cc=&subject=Kinoreel Vezidir&Body=".
 std::string MailLink(const std::string& address);
 
-// program_dir + "/Kinoreel Vezidir 1.0 Beta.txt"
-std::string ReadMePath(const std::string& program_dir);
+// resource_dir + "/Kinoreel Vezidir 1.0 Beta.txt"
+std::string ReadMePath(const std::string& resource_dir);
+
+// resource_dir + "/Quake.ttf": the private font as the program ships it.
+std::string FontFilePath(const std::string& resource_dir);
 
 }  // namespace kv

@@ -125,19 +125,20 @@ bool CheckGame(Settings& settings, FolderBrowser& browser, MessageBoxes& boxes,
   return false;
 }
 
-GamePaths DeriveGamePaths(const std::string& program_dir, const GameInstall& game) {
+GamePaths DeriveGamePaths(const ProgramFolders& folders, const GameInstall& game) {
   GamePaths paths;
-  paths.program_dir = program_dir;
+  paths.data_dir = folders.data_dir;
+  paths.resource_dir = folders.resource_dir;
   paths.baseq3_dir = BaseDir(game);
   paths.home_base_dir = HomeBaseDir(game);
   paths.pak0_path = paths.baseq3_dir + "/pak0.pk3";
-  paths.map_description_dir = program_dir + "/description/map";
-  paths.player_description_dir = program_dir + "/description/player";
+  paths.map_description_dir = paths.data_dir + "/description/map";
+  paths.player_description_dir = paths.data_dir + "/description/player";
   return paths;
 }
 
 void CreateDescriptionDirs(const GamePaths& paths) {
-  for (const std::string& dir : {paths.program_dir + "/description", paths.map_description_dir,
+  for (const std::string& dir : {paths.data_dir + "/description", paths.map_description_dir,
                                  paths.player_description_dir}) {
     std::error_code ignored;
     std::filesystem::create_directory(dir, ignored);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Platform.h"
+#include "core/ProgramFolders.h"
 #include "core/Settings.h"
 
 namespace kv {
@@ -97,10 +98,10 @@ struct GameSearch {
 bool CheckGame(Settings& settings, FolderBrowser& browser, MessageBoxes& boxes,
                const GameSearch& search = {});
 
-// The paths derived once from the program's directory and the installation.
-GamePaths DeriveGamePaths(const std::string& program_dir, const GameInstall& game);
+// The paths derived once from the program's folders and the installation.
+GamePaths DeriveGamePaths(const ProgramFolders& folders, const GameInstall& game);
 
-// Creates program_dir/description and the map and player description
+// Creates data_dir/description and the map and player description
 // directories, each only when missing. Failures are ignored.
 void CreateDescriptionDirs(const GamePaths& paths);
 

@@ -83,7 +83,32 @@ std::string MissingDemosMessage(const std::string& path, const std::string& demo
   return text;
 }
 
+// Shows why the play list cannot go to the game, if it cannot
+// (core/DemoPlayability.h); true when refused.
+bool RefuseUnsafeList(const Settings& settings, const std::vector<DemoEntry>& play_list,
+                      MessageBoxes& boxes) {
+  const auto refusal = PlayListRefusal(play_list, settings);
+  if (refusal) boxes.Show(MessageKind::Error, *refusal);
+  return refusal.has_value();
+}
+
 }  // namespace
+
+bool StartGameOnList(const Settings& settings, const std::vector<DemoEntry>& play_list,
+                     MessageBoxes& boxes, ProcessStarter& starter) {
+  if (RefuseUnsafeList(settings, play_list, boxes)) return false;
+  const GameInstall game = InstallFromSettings(settings);
+  WriteLaunchFile(game, play_list, settings);
+  std::vector<std::string> arguments = game.engine_args;
+  arguments.insert(arguments.end(), {"+exec", kLaunchFileName});
+  if (!starter.StartDetached(game.engine, arguments, game.base_path)) {
+    boxes.Show(MessageKind::Error, "The game could not be started: " + game.engine +
+                                       " cannot be run. Make it executable, or choose another game "
+                                       "in Options, Game.");
+    return false;
+  }
+  return true;
+}
 
 PlayListCommands::PlayListCommands(const Settings& settings, std::vector<DemoEntry>& demo_list,
                                    std::vector<DemoEntry>& play_list, FileDialogs& dialogs,
@@ -95,29 +120,12 @@ PlayListCommands::PlayListCommands(const Settings& settings, std::vector<DemoEnt
       boxes_(boxes),
       starter_(starter) {}
 
-bool PlayListCommands::RefuseUnsafeList() {
-  const auto refusal = PlayListRefusal(play_list_, settings_);
-  if (refusal) boxes_.Show(MessageKind::Error, *refusal);
-  return refusal.has_value();
-}
-
 bool PlayListCommands::LaunchGame() {
-  if (RefuseUnsafeList()) return false;
-  const GameInstall game = InstallFromSettings(settings_);
-  WriteLaunchFile(game, play_list_, settings_);
-  std::vector<std::string> arguments = game.engine_args;
-  arguments.insert(arguments.end(), {"+exec", kLaunchFileName});
-  if (!starter_.StartDetached(game.engine, arguments, game.base_path)) {
-    boxes_.Show(MessageKind::Error, "The game could not be started: " + game.engine +
-                                        " cannot be run. Make it executable, or choose another game "
-                                        "in Options, Game.");
-    return false;
-  }
-  return true;
+  return StartGameOnList(settings_, play_list_, boxes_, starter_);
 }
 
 void PlayListCommands::SavePlayList() {
-  if (RefuseUnsafeList()) return;
+  if (RefuseUnsafeList(settings_, play_list_, boxes_)) return;
   const FileDialogRequest request = ConfigFileRequest(settings_, true);
   for (;;) {
     const std::optional<std::string> chosen = dialogs_.Ask(request);
@@ -139,7 +147,7 @@ void PlayListCommands::SavePlayList() {
 }
 
 void PlayListCommands::CreateShortcut() {
-  if (RefuseUnsafeList()) return;
+  if (RefuseUnsafeList(settings_, play_list_, boxes_)) return;
   FileDialogRequest request;
   request.save = true;
   request.initial_dir = ShortcutDialogFolder();

@@ -15,6 +15,17 @@
 
 namespace kv {
 
+// Playing a list as "Play Current List" does, with or without a window: a
+// list the game cannot be given is refused (the reason shown through `boxes`,
+// nothing written, nothing started, false given); else the launch file
+// (core/LaunchFile.h) is written and the game's engine started on it (its
+// fixed arguments, then "+exec", "~demos.cfg"; working directory its base
+// path) without waiting. An engine that cannot be started is reported
+// through `boxes` too, and gives false. A launch file that cannot be written throws
+// std::runtime_error naming it.
+bool StartGameOnList(const Settings& settings, const std::vector<DemoEntry>& play_list,
+                     MessageBoxes& boxes, ProcessStarter& starter);
+
 class PlayListCommands {
  public:
   // Every reference must outlive this object; the commands read the current
@@ -23,13 +34,9 @@ class PlayListCommands {
                    std::vector<DemoEntry>& play_list, FileDialogs& dialogs,
                    MessageBoxes& boxes, ProcessStarter& starter);
 
-  // "Play Current List": writes the launch file (core/LaunchFile.h), then
-  // starts the game's engine on it (its fixed arguments, then "+exec",
-  // "~demos.cfg"; working directory q3a_dir) without waiting.
-  // False when the list was refused (message shown, nothing written, nothing
-  // started) or the engine could not be started (message shown); "Play
-  // Current List && Exit" ends the program only on true.
-  // A launch file that cannot be written throws std::runtime_error naming it.
+  // "Play Current List": StartGameOnList on the play list. False when the
+  // list was refused or the engine could not be started; "Play Current List
+  // && Exit" ends the program only on true.
   bool LaunchGame();
 
   // "Save Play List...": the save dialog in PlayListDialogDir, with the guard for
@@ -55,10 +62,6 @@ class PlayListCommands {
   void LoadPlayList(const RelistAndRead& relist);
 
  private:
-  // Shows why the play list cannot go to the game, if it cannot
-  // (core/DemoPlayability.h); true when refused.
-  bool RefuseUnsafeList();
-
   const Settings& settings_;
   std::vector<DemoEntry>& demo_list_;
   std::vector<DemoEntry>& play_list_;

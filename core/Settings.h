@@ -49,7 +49,8 @@ struct Settings {
 
 // Paths derived once at start-up, after the game check; never stored.
 struct GamePaths {
-  std::string program_dir;
+  std::string data_dir;       // holds the description folders (core/ProgramFolders.h)
+  std::string resource_dir;   // holds the read-me and the font
   std::string baseq3_dir;     // the game's base folder (q3a_dir + "/" + base_folder)
   std::string home_base_dir;  // the base folder inside the home game folder; empty: none
   std::string pak0_path;

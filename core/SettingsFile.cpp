@@ -53,8 +53,8 @@ void WriteBool(ProfileFile& file, const char* section, const char* key, bool val
 
 }  // namespace
 
-std::string SettingsFilePath(const std::string& program_dir) {
-  return program_dir + "/Kinoreel Vezidir.ini";
+std::string SettingsFilePath(const std::string& settings_dir) {
+  return settings_dir + "/Kinoreel Vezidir.ini";
 }
 
 Settings LoadSettings(const std::string& path, const WindowBounds& designed) {

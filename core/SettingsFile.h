@@ -9,8 +9,8 @@
 
 namespace kv {
 
-// program_dir + "/Kinoreel Vezidir.ini"
-std::string SettingsFilePath(const std::string& program_dir);
+// settings_dir + "/Kinoreel Vezidir.ini"
+std::string SettingsFilePath(const std::string& settings_dir);
 
 // Reads the settings file; a missing, unreadable or malformed file, section or
 // key gives the default of each field. The geometry defaults are `designed`.

@@ -6,6 +6,7 @@
 #   tools/install-deps.sh bench      also the peers the benchmarks compare with
 #   tools/install-deps.sh font       also fontTools, to draw the font again
 #   tools/install-deps.sh shot       also Xvfb, ImageMagick and xdotool, for screenshots
+#   tools/install-deps.sh package    also the tools `make package` runs
 set -euo pipefail
 
 packages=(
@@ -15,6 +16,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev
   libgtest-dev libgmock-dev
   zip unzip locales
+  desktop-file-utils appstream shared-mime-info file
 )
 for extra in "$@"; do
   case "$extra" in
@@ -22,6 +24,7 @@ for extra in "$@"; do
     bench) packages+=(libbenchmark-dev libzip-dev) ;;
     font)  packages+=(python3-fonttools) ;;
     shot)  packages+=(xvfb xauth imagemagick xdotool) ;;
+    package) packages+=(dpkg-dev) ;;
     *) echo "install-deps: unknown extra '$extra'" >&2; exit 2 ;;
   esac
 done

@@ -18,6 +18,7 @@
 
 #include "app/Application.h"
 #include "app/TForm1.h"
+#include "core/AboutText.h"
 #include "core/Platform.h"
 #include "tests/TestApplication.h"
 
@@ -83,9 +84,11 @@ struct FakeFonts : FontRegistry {
   void Unregister() override {}
 };
 
-// A scratch folder holding the program's folder ("program") and a game
-// installation ("game", with its executable and baseq3/demos). The test runs
-// inside the scratch folder, where the window writes its font file.
+// A scratch folder holding the program's folder ("program", with the font the
+// program ships) and a game installation ("game", with its executable and
+// baseq3/demos). The program keeps its files beside the executable unless a
+// test points program_folders_ elsewhere. The test runs inside the scratch
+// folder, where the window writes its font file.
 class WindowTest : public ::testing::Test {
  protected:
   WindowTest() {
@@ -95,6 +98,8 @@ class WindowTest : public ::testing::Test {
     program_dir_ = root_ + "/program";
     game_dir_ = root_ + "/game";
     std::filesystem::create_directories(program_dir_);
+    std::filesystem::copy_file(KV_FONT_FILE, FontFilePath(program_dir_));
+    program_folders_ = {program_dir_, program_dir_, program_dir_, true};
     std::filesystem::create_directories(DemoDir());
     std::ofstream(game_dir_ + "/quake3") << "#!/bin/sh\n";
     std::filesystem::permissions(game_dir_ + "/quake3", std::filesystem::perms::owner_all);
@@ -109,7 +114,7 @@ class WindowTest : public ::testing::Test {
   }
 
   std::string DemoDir() const { return game_dir_ + "/baseq3/demos"; }
-  std::string SettingsFile() const { return program_dir_ + "/Kinoreel Vezidir.ini"; }
+  std::string SettingsFile() const { return program_folders_.settings_dir + "/Kinoreel Vezidir.ini"; }
 
   void WriteSettings(const std::string& text) { std::ofstream(SettingsFile()) << text; }
   // The game's engine is taken to play the ".dm3" demos the tests list.
@@ -130,7 +135,7 @@ class WindowTest : public ::testing::Test {
 
   TForm1& Open() {
     WindowServices services{&messages_, &folders_, &files_, &processes_, &fonts_, &audio_,
-                            program_dir_, &desktop_, places_};
+                            program_folders_, &desktop_, places_};
     window_ = std::make_unique<TForm1>(std::move(services));
     return *window_;
   }
@@ -150,6 +155,7 @@ class WindowTest : public ::testing::Test {
   static void Select(DemoListView* list, const std::vector<std::string>& names);
 
   std::string root_, program_dir_, game_dir_;
+  ProgramFolders program_folders_;
   std::filesystem::path old_cwd_;
   FakeMessages messages_;
   FakeFolders folders_;

@@ -52,6 +52,28 @@ TEST_F(WindowTest, FirstStartFindsTheGameThroughTheBrowserAndUsesDefaults) {
   EXPECT_EQ(saved.height, kDesignedBounds.height);
 }
 
+// Installed, the settings go to the configuration folder and the descriptions
+// to the data folder, both made when missing; the read-me and the font come
+// from the shared folder.
+TEST_F(WindowTest, InstalledLayoutKeepsItsFilesInTheDesktopsFolders) {
+  const std::string share = program_dir_;
+  program_folders_ = {root_ + "/config/kinoreel-vezidir", root_ + "/data/kinoreel-vezidir", share, false};
+  AddDemo("alpha");
+  PointSettingsAtGame();  // fails: the configuration folder is not made yet
+  ASSERT_FALSE(fs::exists(SettingsFile()));
+  folders_.answer = game_dir_;
+  Open();
+  EXPECT_TRUE(fs::is_directory(root_ + "/data/kinoreel-vezidir/description/map"));
+  EXPECT_TRUE(fs::is_directory(root_ + "/data/kinoreel-vezidir/description/player"));
+  EXPECT_FALSE(fs::exists(program_dir_ + "/description"));
+  EXPECT_TRUE(fs::exists(root_ + "/QUAKE___.ttf"));
+  Item("howtouse1")->trigger();
+  EXPECT_EQ(desktop_.opened, std::vector<std::string>{share + "/Kinoreel Vezidir 1.0 Beta.txt"});
+  Close();
+  EXPECT_EQ(LoadSettings(SettingsFile(), kDesignedBounds).q3a_dir, game_dir_);
+  EXPECT_FALSE(fs::exists(program_dir_ + "/Kinoreel Vezidir.ini"));
+}
+
 TEST_F(WindowTest, StoredSettingsAndAnotherDemoFolderSurvive) {
   const std::string other = root_ + "/other";
   fs::create_directories(other);

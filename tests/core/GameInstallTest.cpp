@@ -124,9 +124,11 @@ TEST(GameInstall, CancelledOrWrongFolderEndsWithTheMessage) {
 
 TEST(GameInstall, DerivedPathsCaptionAndDescriptionFolders) {
   ScratchFolder dir;
+  const ProgramFolders folders{dir / "config", dir / "data", dir / "share", false};
   const GamePaths paths =
-      DeriveGamePaths(dir.path(), {"/usr/games/openarena", {}, "/usr/lib/openarena", "baseoa", "/home/u/.openarena"});
-  EXPECT_EQ(paths.program_dir, dir.path());
+      DeriveGamePaths(folders, {"/usr/games/openarena", {}, "/usr/lib/openarena", "baseoa", "/home/u/.openarena"});
+  EXPECT_EQ(paths.data_dir, dir / "data");
+  EXPECT_EQ(paths.resource_dir, dir / "share");
   EXPECT_EQ(paths.baseq3_dir, "/usr/lib/openarena/baseoa");
   EXPECT_EQ(paths.home_base_dir, "/home/u/.openarena/baseoa");
   EXPECT_EQ(paths.pak0_path, "/usr/lib/openarena/baseoa/pak0.pk3");

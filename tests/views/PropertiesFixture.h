@@ -44,9 +44,10 @@ struct FakeHost : PropertiesHost {
   explicit FakeHost(const std::string& root) {
     settings.q3a_dir = root + "/game";
     settings.demos_dir = settings.q3a_dir + "/baseq3/demos";
-    paths = DeriveGamePaths(root + "/program", InstallFromSettings(settings));
+    const std::string program = root + "/program";
+    paths = DeriveGamePaths({program, program, program, true}, InstallFromSettings(settings));
     std::filesystem::create_directories(settings.demos_dir);
-    std::filesystem::create_directories(paths.program_dir);
+    std::filesystem::create_directories(program);
     CreateDescriptionDirs(paths);
   }
 

@@ -109,7 +109,7 @@ class PlayerDescriptionTest : public ::testing::Test {
  protected:
   PlayerDescriptionTest() {
     test::App().SetErrorReporter([this](const QString& m) { errors.push_back(m.toStdString()); });
-    paths.program_dir = folder.path();
+    paths.data_dir = folder.path();
     paths.player_description_dir = folder / "description/player";
     paths.pak0_path = folder.Write("pak0.pk3", Pak0());
     fs::create_directories(paths.player_description_dir);

@@ -5,6 +5,8 @@
 //   row-icon-0..6.png       16 x 16 player-list icons; pure black is transparent
 //   decoration.png          a strip of 150 x 160 frames of a looping animation
 //   about-character.png     102 x 211 figure on black for the about box
+//   app-icon-<size>.png     the program's icon for the desktop, at the sizes of
+//                           kIconSizes, with a transparent background
 // The pictures are drawn from code so they can be drawn again at any time.
 
 #include <QGuiApplication>
@@ -17,6 +19,7 @@
 #include <QtMath>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -504,9 +507,57 @@ QImage Character() {
   return image;
 }
 
+// ---- program icon ---------------------------------------------------------
+
+// The sizes of the desktop's icon themes.
+constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+// A film reel, dark metal with a red rim, its hub a play arrow: drawn on a
+// 256-unit canvas scaled to `size`. Small sizes drop the fine detail.
+QImage AppIcon(int size) {
+  QImage image = Blank(size, size);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.scale(size / 256.0, size / 256.0);
+  const QPointF centre(128, 128);
+  QRadialGradient body(QPointF(100, 96), 170);
+  body.setColorAt(0, QColor(92, 98, 110));
+  body.setColorAt(1, QColor(26, 28, 34));
+  p.setPen(QPen(QColor(170, 28, 20), size < 32 ? 20 : 12));
+  p.setBrush(body);
+  p.drawEllipse(centre, 116, 116);
+  // Five windows round the hub, as a reel has.
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(10, 10, 12));
+  const double window_radius = size < 32 ? 26 : 30;
+  for (int i = 0; i < 5; ++i) {
+    const double angle = qDegreesToRadians(-90.0 + 72.0 * i);
+    p.drawEllipse(centre + QPointF(68 * std::cos(angle), 68 * std::sin(angle)), window_radius,
+                  window_radius);
+  }
+  // The hub: a play arrow.
+  QPainterPath arrow;
+  arrow.moveTo(108, 98);
+  arrow.lineTo(158, 128);
+  arrow.lineTo(108, 158);
+  arrow.closeSubpath();
+  p.setBrush(QColor(232, 190, 80));
+  p.drawPath(arrow);
+  if (size >= 48) {  // the film's sprocket holes round the rim
+    p.setBrush(QColor(18, 18, 22, 200));
+    for (int i = 0; i < 24; ++i) {
+      const double angle = qDegreesToRadians(15.0 * i);
+      p.drawEllipse(centre + QPointF(100 * std::cos(angle), 100 * std::sin(angle)), 3.5, 3.5);
+    }
+  }
+  return image;
+}
+
 bool Save(const QImage& image, const QString& folder, const QString& name) {
   const QString path = folder + "/" + name;
-  if (image.convertToFormat(QImage::Format_RGB32).save(path, "PNG")) return true;
+  const bool alpha = name.startsWith("app-icon-");  // icons keep their transparency
+  if (image.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32).save(path, "PNG"))
+    return true;
   std::fprintf(stderr, "draw-pictures: cannot write %s\n", qPrintable(path));
   return false;
 }
@@ -528,5 +579,6 @@ int main(int argc, char** argv) {
   ok &= Save(NightmareIcon(), folder, "row-icon-6.png");
   ok &= Save(Decoration(), folder, "decoration.png");
   ok &= Save(Character(), folder, "about-character.png");
+  for (const int size : kIconSizes) ok &= Save(AppIcon(size), folder, QString("app-icon-%1.png").arg(size));
   return ok ? 0 : 1;
 }
