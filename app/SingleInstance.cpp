@@ -45,9 +45,8 @@ InstanceServer::InstanceServer(QObject* parent) : QObject(parent) {
 }
 
 bool InstanceServer::Listen(const QString& name) {
-  if (server_.listen(name)) return true;
-  if (server_.serverError() != QAbstractSocket::AddressInUseError) return false;
-  // Someone answers there: another window. Else the socket is a leftover.
+  // Someone answering there is another window; else a socket found there is
+  // a leftover of a program that ended.
   QLocalSocket probe;
   probe.connectToServer(name);
   if (probe.waitForConnected(kTimeoutMs)) return false;

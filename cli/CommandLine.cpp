@@ -10,7 +10,6 @@ std::optional<CommandMode> ModeOption(const std::string& option) {
   if (option == "--list") return CommandMode::List;
   if (option == "--play") return CommandMode::Play;
   if (option == "--version") return CommandMode::Version;
-  if (option == "--help" || option == "-h") return CommandMode::Help;
   return std::nullopt;
 }
 
@@ -38,10 +37,23 @@ std::string Mismatch(const CommandLine& line) {
   return {};
 }
 
+// --help and -h, before any "--", win over the rest of the line, errors included.
+bool AsksForHelp(const std::vector<std::string>& arguments) {
+  for (const std::string& argument : arguments) {
+    if (argument == "--") return false;
+    if (argument == "--help" || argument == "-h") return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine line;
+  if (AsksForHelp(arguments)) {
+    line.mode = CommandMode::Help;
+    return line;
+  }
   std::optional<CommandMode> mode;
   bool options_ended = false;
   for (const std::string& argument : arguments) {
@@ -56,11 +68,6 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     } else if (argument == "--timedemo") {
       line.timedemo = true;
     } else if (const auto chosen = ModeOption(argument)) {
-      if (*chosen == CommandMode::Help) {
-        line = CommandLine{};
-        line.mode = CommandMode::Help;
-        return line;
-      }
       if (mode && *mode != *chosen) {
         line.error = "only one of --info, --list, --play and --version at a time";
         return line;

@@ -19,10 +19,12 @@
 namespace kv {
 namespace {
 
+using InfoList = std::vector<std::pair<std::string, std::string>>;
+
 // The key and value pairs of a backslash-separated info text, each key once
 // (its first value, as InfoValue reads it), in the order they first appear.
-std::vector<std::pair<std::string, std::string>> InfoPairs(std::string_view text) {
-  std::vector<std::pair<std::string, std::string>> pairs;
+InfoList InfoPairs(std::string_view text) {
+  InfoList pairs;
   if (!text.empty() && text.front() == '\\') text.remove_prefix(1);
   while (!text.empty()) {
     const std::size_t key_end = text.find('\\');
@@ -38,6 +40,13 @@ std::vector<std::pair<std::string, std::string>> InfoPairs(std::string_view text
     if (!known) pairs.emplace_back(key, value);
   }
   return pairs;
+}
+
+// The value of exactly `key` in the pairs; none when the demo lacks it.
+std::optional<std::string> ExactValue(const InfoList& pairs, std::string_view key) {
+  for (const auto& [name, value] : pairs)
+    if (name == key) return value;
+  return std::nullopt;
 }
 
 // A looked-up value, none when the demo lacks it ("-1").
@@ -79,9 +88,9 @@ Length DemoLength(const DemoInfo& info, std::uint64_t size) {
 }
 
 // The protocol of a later format's demo, else the one the server info names.
-std::optional<std::int32_t> DemoProtocol(const DemoInfo& info) {
+std::optional<std::int32_t> DemoProtocol(const DemoInfo& info, const InfoList& server) {
   if (info.protocol != 0) return info.protocol;
-  return ParseDecimal(ServerInfoValue(info, "protocol"));
+  return ParseDecimal(ExactValue(server, "protocol").value_or(""));
 }
 
 struct Player {
@@ -146,7 +155,7 @@ std::string DemoInfoText(const std::string& path, const DemoInfo& info) {
   AddLine(text, "Map:", map);
   AddLine(text, "Game type:", GameTypeText(ServerInfoValue(info, "g_gametype")));
   AddLine(text, "Length:", length.text + (length.recorded ? " (recorded)" : " (estimated)"));
-  const auto protocol = DemoProtocol(info);
+  const auto protocol = DemoProtocol(info, InfoPairs(info.server_info));
   AddLine(text, "Protocol:", protocol ? std::to_string(*protocol) : "-1");
   AddLine(text, "Server:", ServerInfoValue(info, "sv_hostname"));
   const Roster roster = BuildRoster(info);
@@ -173,14 +182,17 @@ void WriteDemoInfoJson(JsonWriter& json, const std::string& path, const DemoInfo
   json.Number(static_cast<std::int64_t>(file.size));
   json.Key("modified");
   json.String(file.modified);
-  OptionalNumber(json, "protocol", DemoProtocol(info));
-  OptionalString(json, "map", Present(ServerInfoValue(info, "mapname")));
+  // Keys are looked up exactly here, so "gamename" is not found in "com_gamename".
+  const InfoList server = InfoPairs(info.server_info);
+  const std::optional<std::string> game_type = ExactValue(server, "g_gametype");
+  OptionalNumber(json, "protocol", DemoProtocol(info, server));
+  OptionalString(json, "map", ExactValue(server, "mapname"));
   OptionalString(json, "map_title", info.real_map_name.empty()
                                         ? std::nullopt
                                         : std::optional<std::string>(info.real_map_name));
-  OptionalNumber(json, "game_type", ParseDecimal(ServerInfoValue(info, "g_gametype")));
-  OptionalString(json, "game_type_name", Present(GameTypeText(ServerInfoValue(info, "g_gametype"))));
-  OptionalString(json, "game_name", Present(ServerInfoValue(info, "gamename")));
+  OptionalNumber(json, "game_type", ParseDecimal(game_type.value_or("")));
+  OptionalString(json, "game_type_name", game_type ? std::optional(GameTypeText(*game_type)) : std::nullopt);
+  OptionalString(json, "game_name", ExactValue(server, "gamename"));
   json.Key("length");
   json.String(length.text);
   json.Key("length_seconds");
@@ -191,7 +203,7 @@ void WriteDemoInfoJson(JsonWriter& json, const std::string& path, const DemoInfo
                                                    : std::optional<std::string>(info.music));
   json.Key("server");
   json.BeginObject();
-  for (const auto& [key, value] : InfoPairs(info.server_info)) {
+  for (const auto& [key, value] : server) {
     json.Key(key);
     json.String(value);
   }

@@ -22,7 +22,7 @@ struct Outcome {
   QByteArray out, err;
 };
 
-Outcome Run(const QStringList& arguments) {
+Outcome RunProgram(const QStringList& arguments) {
   App();
   QProcess program;
   program.start(KV_PROGRAM, arguments);
@@ -45,7 +45,7 @@ QStringList Names(const QJsonObject& demo) {
 }
 
 TEST(CommandLineProgram, InfoJsonOfTheTestDemos) {
-  const Outcome run = Run({"--info", kData + "/full_match.dm3", kData + "/ffa_finished.dm_68",
+  const Outcome run = RunProgram({"--info", kData + "/full_match.dm3", kData + "/ffa_finished.dm_68",
                            kData + "/team_finished.dm_71", "--json"});
   ASSERT_EQ(run.code, 0) << run.err.toStdString();
   EXPECT_TRUE(run.err.isEmpty());
@@ -74,6 +74,7 @@ TEST(CommandLineProgram, InfoJsonOfTheTestDemos) {
   const QJsonObject ffa = demos[1].toObject();
   EXPECT_EQ(ffa["protocol"].toInt(), 68);
   EXPECT_EQ(ffa["map"].toString(), "oa_dm1");
+  EXPECT_EQ(ffa["game_name"].toString(), "baseoa");  // not com_gamename's value
   EXPECT_TRUE(ffa["length_recorded"].toBool());
   EXPECT_GT(ffa["length_seconds"].toInt(), 0);
   EXPECT_EQ(Names(ffa).mid(0, 3), (QStringList{"Grunt", "Sarge", "Major"}));
@@ -92,7 +93,7 @@ TEST(CommandLineProgram, InfoJsonOfTheTestDemos) {
 
 TEST(CommandLineProgram, UnreadableInputIsReportedAndTheRestStillPrinted) {
   const QString missing = kData + "/missing.dm_68";
-  const Outcome info = Run({"--info", "--json", missing, kData + "/stopped_early.dm3"});
+  const Outcome info = RunProgram({"--info", "--json", missing, kData + "/stopped_early.dm3"});
   EXPECT_EQ(info.code, 1);
   EXPECT_TRUE(info.err.contains(missing.toUtf8())) << info.err.toStdString();
   const QJsonArray demos = JsonArrayOf(info.out);
@@ -104,7 +105,7 @@ TEST(CommandLineProgram, UnreadableInputIsReportedAndTheRestStillPrinted) {
                                        QStringList{"--info", kData},
                                        QStringList{missing}}) {
     SCOPED_TRACE(arguments.join(' ').toStdString());
-    const Outcome run = Run(arguments);
+    const Outcome run = RunProgram(arguments);
     EXPECT_EQ(run.code, 1);
     EXPECT_FALSE(run.err.isEmpty());
   }
@@ -114,7 +115,7 @@ TEST(CommandLineProgram, ListJsonOfAFolder) {
   QTemporaryDir folder;
   for (const char* name : {"full_match.dm3", "ffa_finished.dm_68"})
     std::filesystem::copy_file((kData + "/" + name).toStdString(), (folder.path() + "/" + name).toStdString());
-  const Outcome run = Run({"--list", folder.path(), "--json"});
+  const Outcome run = RunProgram({"--list", folder.path(), "--json"});
   ASSERT_EQ(run.code, 0) << run.err.toStdString();
   const QJsonArray demos = JsonArrayOf(run.out);
   ASSERT_EQ(demos.size(), 2);
@@ -132,15 +133,15 @@ TEST(CommandLineProgram, BadUsageEndsWithCodeTwoAndAHint) {
        {QStringList{"--info"}, QStringList{"--list", "a", "b"}, QStringList{"--bogus"},
         QStringList{"--json", kData + "/full_match.dm3"}}) {
     SCOPED_TRACE(arguments.join(' ').toStdString());
-    const Outcome run = Run(arguments);
+    const Outcome run = RunProgram(arguments);
     EXPECT_EQ(run.code, 2);
     EXPECT_TRUE(run.out.isEmpty());
     EXPECT_TRUE(run.err.contains("--help")) << run.err.toStdString();
   }
-  const Outcome version = Run({"--version"});
+  const Outcome version = RunProgram({"--version"});
   EXPECT_EQ(version.code, 0);
   EXPECT_TRUE(version.out.startsWith("kinoreel-vezidir 1.")) << version.out.toStdString();
-  const Outcome help = Run({"--help"});
+  const Outcome help = RunProgram({"--help"});
   EXPECT_EQ(help.code, 0);
   EXPECT_TRUE(help.out.contains("--info FILE... [--json]"));
 }

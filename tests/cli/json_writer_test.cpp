@@ -12,7 +12,7 @@ TEST(JsonWriter, StringsOfAnyBytesAreValidUtf8) {
       {"plain", "\"plain\""},
       {"say \"hi\" \\o/", "\"say \\\"hi\\\" \\\\o/\""},
       {"tab\tline\nret\r", "\"tab\\tline\\nret\\r\""},
-      {std::string("nul\0bell\x07del\x7f", 12), "\"nul\\u0000bell\\u0007del\\u007f\""},
+      {std::string("nul\0bell\x07" "del\x7f", 13), "\"nul\\u0000bell\\u0007del\\u007f\""},
       {"caf\xc3\xa9 \xe2\x82\xac", "\"caf\xc3\xa9 \xe2\x82\xac\""},     // UTF-8 kept
       {"caf\xe9", "\"caf\xc3\xa9\""},                                  // Latin-1 converted
       {"\xc3\xa9\xe9", "\"\xc3\x83\xc2\xa9\xc3\xa9\""},                 // mixed: all Latin-1

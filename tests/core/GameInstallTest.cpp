@@ -124,10 +124,10 @@ TEST(GameInstall, CancelledOrWrongFolderEndsWithTheMessage) {
 
 TEST(GameInstall, DerivedPathsCaptionAndDescriptionFolders) {
   ScratchFolder dir;
-  const ProgramFolders folders{dir / "config", dir / "data", dir / "share", false};
+  const ProgramFolders folders{dir / "config", dir.path(), dir / "share", false};
   const GamePaths paths =
       DeriveGamePaths(folders, {"/usr/games/openarena", {}, "/usr/lib/openarena", "baseoa", "/home/u/.openarena"});
-  EXPECT_EQ(paths.data_dir, dir / "data");
+  EXPECT_EQ(paths.data_dir, dir.path());
   EXPECT_EQ(paths.resource_dir, dir / "share");
   EXPECT_EQ(paths.baseq3_dir, "/usr/lib/openarena/baseoa");
   EXPECT_EQ(paths.home_base_dir, "/home/u/.openarena/baseoa");
