@@ -17,6 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::optional<std::string> ReadText(const std::string& path) { return ReadFileWhole(path, 1 << 16); }
+
 class PlayCommandTest : public ::testing::Test {
  protected:
   PlayCommandTest() {
@@ -48,7 +50,7 @@ TEST_F(PlayCommandTest, WritesTheChainWithTheLinesSwitchesAndStartsTheGame) {
   const std::string first = Demo("first.dm3");
   const std::string second = Demo("second.dm_68");
   ASSERT_EQ(Run({second, first, "--timedemo"}), 0) << err.str();
-  EXPECT_EQ(ReadFileWhole(dir / "game/baseq3/~demos.cfg"),
+  EXPECT_EQ(ReadText(dir / "game/baseq3/~demos.cfg"),
             "timedemo 1\r\n"
             "set d1 \"demo second.dm_68; set nextdemo vstr d2\"\r\n"
             "set d2 \"demo first\"\r\n"
@@ -59,10 +61,10 @@ TEST_F(PlayCommandTest, WritesTheChainWithTheLinesSwitchesAndStartsTheGame) {
   EXPECT_EQ(starter.starts[0].working_dir, dir / "game");
 
   ASSERT_EQ(Run({first, "--loop"}), 0) << err.str();
-  EXPECT_EQ(ReadFileWhole(dir / "game/baseq3/~demos.cfg"),
+  EXPECT_EQ(ReadText(dir / "game/baseq3/~demos.cfg"),
             "timedemo 0\r\nset d1 \"demo first; set nextdemo vstr d1\"\r\nvstr d1\r\n");
   // The settings file is left as it was.
-  EXPECT_EQ(ReadFileWhole(settings_file), "[Directories]\nq3a_dir=" + (dir / "game") + "\n");
+  EXPECT_EQ(ReadText(settings_file), "[Directories]\nq3a_dir=" + (dir / "game") + "\n");
 }
 
 TEST_F(PlayCommandTest, RefusalsAndUnusableFilesStartNothing) {
