@@ -94,6 +94,24 @@ bool QtProcessStarter::StartDetached(const std::string& program,
   return QProcess::startDetached(Local(program), args, Local(working_dir));
 }
 
+// Both streams append, so that lines of the two never overwrite each other.
+std::optional<long long> QtProcessStarter::StartDetachedWithOutput(const std::string& program,
+                                                                   const std::vector<std::string>& arguments,
+                                                                   const std::string& working_dir,
+                                                                   const std::string& output_path) {
+  QProcess process;
+  process.setProgram(Local(program));
+  QStringList args;
+  for (const std::string& argument : arguments) args << Local(argument);
+  process.setArguments(args);
+  process.setWorkingDirectory(Local(working_dir));
+  process.setStandardOutputFile(Local(output_path), QIODevice::Append);
+  process.setStandardErrorFile(Local(output_path), QIODevice::Append);
+  qint64 pid = 0;
+  if (!process.startDetached(&pid)) return std::nullopt;
+  return pid;
+}
+
 bool QtFontRegistry::RegisterFile(const std::string& path) {
   Unregister();
   font_id_ = QFontDatabase::addApplicationFont(Local(path));

@@ -28,6 +28,10 @@ class QtProcessStarter : public ProcessStarter {
  public:
   bool StartDetached(const std::string& program, const std::vector<std::string>& arguments,
                      const std::string& working_dir) override;
+  std::optional<long long> StartDetachedWithOutput(const std::string& program,
+                                                   const std::vector<std::string>& arguments,
+                                                   const std::string& working_dir,
+                                                   const std::string& output_path) override;
 };
 
 // Opens through QDesktopServices: an absolute path as a local file, a text

@@ -14,6 +14,7 @@
 #include "core/PrivateFont.h"
 #include "core/ProgramFolders.h"
 #include "core/Settings.h"
+#include "core/TimedemoRuns.h"
 #include "views/PropertiesHost.h"
 #include "views/TPropForm.h"
 
@@ -24,6 +25,8 @@ namespace kv {
 
 class ReadMeWindow;
 class TFormAbout;
+class TimedemoWatch;
+class TTimedemoResults;
 
 // What the main window needs from the desktop. The program passes the Qt
 // services; tests pass fakes.
@@ -163,6 +166,13 @@ class TForm1 : public QMainWindow, public PropertiesHost {
   void Properties2Click();
   void howtouse1Click();
   void about1Click();
+  void TimedemoResults1Click();
+
+  // Timed runs: their results are read from the game's output as it plays.
+  std::string TimedemoFile(const char* name) const;
+  void ResumeTimedRun();
+  void WatchTimedRun(const PendingTimedemoRun& pending);
+  void TimedRunFinished(const TimedemoRun& run);
 
   WindowServices services_;
   Settings settings_;
@@ -184,6 +194,8 @@ class TForm1 : public QMainWindow, public PropertiesHost {
   QMenu* PopupMenu2 = nullptr;
   QMenu* PopupMenu3 = nullptr;
   QPointer<TFormAbout> FormAbout;  // the open about box, cleared when it goes
+  QPointer<TTimedemoResults> TimedemoResults1;  // the open results window
+  QPointer<TimedemoWatch> timedemo_watch_;      // the timed chain being read
 };
 
 }  // namespace kv

@@ -16,8 +16,12 @@ namespace kv {
 
 // The enabling rules keep the commands of an empty play list, and the demo
 // list's commands that need a selection, from running at all.
-void TForm1::Play1Click() { commands_->LaunchGame(); }
+void TForm1::Play1Click() {
+  commands_->LaunchGame();
+  if (const std::optional<PendingTimedemoRun> timed = commands_->TakeStartedTimedRun()) WatchTimedRun(*timed);
+}
 
+// A timed run started here is read on the program's next start.
 void TForm1::PlayListandExitKinoreelCreator1Click() {
   if (commands_->LaunchGame()) close();
 }

@@ -47,6 +47,7 @@ void TForm1::BuildMainMenu() {
   AddItem(DemoPlay, "Loopdemos1", "Loop demos", {}, &TForm1::loopdemos1Click)->setCheckable(true);
   AddItem(DemoPlay, "Timedemo1", "Hardware Stress Test (Timedemo)", {}, &TForm1::timedemo1Click)
       ->setCheckable(true);
+  AddItem(DemoPlay, "TimedemoResults1", "Timedemo Results...", {}, &TForm1::TimedemoResults1Click);
   DemoPlay->addSeparator();
   AddItem(DemoPlay, "ExitProgram1", "Exit", {}, &TForm1::ExitProgram1Click);
   connect(DemoPlay, &QMenu::aboutToShow, this, &TForm1::ApplyEnablingRules);

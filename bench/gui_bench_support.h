@@ -39,6 +39,10 @@ struct Quiet : MessageBoxes, FolderBrowser, FileDialogs, ProcessStarter, FontReg
   bool StartDetached(const std::string&, const std::vector<std::string>&, const std::string&) override {
     return true;
   }
+  std::optional<long long> StartDetachedWithOutput(const std::string&, const std::vector<std::string>&,
+                                                   const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
   bool RegisterFile(const std::string&) override { return true; }
   bool RegisterData(const std::vector<std::uint8_t>&) override { return true; }
   void Unregister() override {}

@@ -57,6 +57,14 @@ class ProcessStarter {
   virtual bool StartDetached(const std::string& program,
                              const std::vector<std::string>& arguments,
                              const std::string& working_dir) = 0;
+  // Starts a program as StartDetached does, with its standard output and
+  // error appended to the file at output_path, so that what it prints can be
+  // read while and after it runs. Gives the started process' id; no value
+  // when it could not be started.
+  virtual std::optional<long long> StartDetachedWithOutput(const std::string& program,
+                                                           const std::vector<std::string>& arguments,
+                                                           const std::string& working_dir,
+                                                           const std::string& output_path) = 0;
 };
 
 class DesktopOpener {

@@ -13,6 +13,7 @@
 #include "core/DemoListing.h"
 #include "core/FileRead.h"
 #include "core/FileReplace.h"
+#include "core/TimedemoCapture.h"
 
 namespace kv {
 namespace {
@@ -67,6 +68,9 @@ std::string PlayListText(const std::vector<DemoEntry>& play_list, const Settings
   const std::size_t count = play_list.size();
   for (std::size_t k = 1; k <= count; ++k) {
     text += "set d" + std::to_string(k) + " \"demo " + play_list[k - 1].demo_name;
+    // A timed chain marks each demo on the console, after its demo command so
+    // that the demo's name stays the first thing the line holds.
+    if (settings.time_demos) text += "; " + ChainMarkerCommand(k);
     if (k < count) {
       text += "; set nextdemo vstr d" + std::to_string(k + 1);
     } else if (settings.loop_demos) {

@@ -5,10 +5,13 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
+#include <utility>
 
 #include "core/CommandWords.h"
 #include "core/DemoPlayability.h"
 #include "core/FileRead.h"
+#include "core/FileReplace.h"
 #include "core/GameInstall.h"
 #include "core/LaunchFile.h"
 #include "core/PlayList.h"
@@ -92,6 +95,32 @@ bool RefuseUnsafeList(const Settings& settings, const std::vector<DemoEntry>& pl
   return refusal.has_value();
 }
 
+// The engine's fixed arguments, then the command that runs the launch file.
+std::vector<std::string> EngineArguments(const GameInstall& game) {
+  std::vector<std::string> arguments = game.engine_args;
+  arguments.insert(arguments.end(), {"+exec", kLaunchFileName});
+  return arguments;
+}
+
+std::string CannotStartMessage(const GameInstall& game) {
+  return "The game could not be started: " + game.engine +
+         " cannot be run. Make it executable, or choose another game in Options, Game.";
+}
+
+// The run a timed chain of the play list makes, before any results: when and
+// by which engine it was started, and its demos.
+TimedemoRun StartedRun(const GameInstall& game, const std::vector<DemoEntry>& play_list) {
+  TimedemoRun run;
+  char started[32] = "";
+  const std::time_t now = std::time(nullptr);
+  std::tm local {};
+  if (::localtime_r(&now, &local)) std::strftime(started, sizeof started, "%Y-%m-%d %H:%M:%S", &local);
+  run.started = started;
+  run.game = game.engine.substr(game.engine.rfind('/') + 1);
+  for (const DemoEntry& entry : play_list) run.rows.push_back({entry.demo_name, entry.map_name, std::nullopt});
+  return run;
+}
+
 }  // namespace
 
 bool StartGameOnList(const Settings& settings, const std::vector<DemoEntry>& play_list,
@@ -99,12 +128,8 @@ bool StartGameOnList(const Settings& settings, const std::vector<DemoEntry>& pla
   if (RefuseUnsafeList(settings, play_list, boxes)) return false;
   const GameInstall game = InstallFromSettings(settings);
   WriteLaunchFile(game, play_list, settings);
-  std::vector<std::string> arguments = game.engine_args;
-  arguments.insert(arguments.end(), {"+exec", kLaunchFileName});
-  if (!starter.StartDetached(game.engine, arguments, game.base_path)) {
-    boxes.Show(MessageKind::Error, "The game could not be started: " + game.engine +
-                                       " cannot be run. Make it executable, or choose another game "
-                                       "in Options, Game.");
+  if (!starter.StartDetached(game.engine, EngineArguments(game), game.base_path)) {
+    boxes.Show(MessageKind::Error, CannotStartMessage(game));
     return false;
   }
   return true;
@@ -121,7 +146,27 @@ PlayListCommands::PlayListCommands(const Settings& settings, std::vector<DemoEnt
       starter_(starter) {}
 
 bool PlayListCommands::LaunchGame() {
-  return StartGameOnList(settings_, play_list_, boxes_, starter_);
+  if (!settings_.time_demos || capture_dir_.empty()) return StartGameOnList(settings_, play_list_, boxes_, starter_);
+  if (RefuseUnsafeList(settings_, play_list_, boxes_)) return false;
+  const GameInstall game = InstallFromSettings(settings_);
+  WriteLaunchFile(game, play_list_, settings_);
+  // A fresh, empty output file for this run: the game's streams only append.
+  const std::string console = capture_dir_ + "/" + kTimedemoConsoleFileName;
+  ReplaceFileWhole(console, "");
+  const std::optional<long long> pid =
+      starter_.StartDetachedWithOutput(game.engine, EngineArguments(game), game.base_path, console);
+  if (!pid) {
+    boxes_.Show(MessageKind::Error, CannotStartMessage(game));
+    return false;
+  }
+  PendingTimedemoRun pending{*pid, StartedRun(game, play_list_)};
+  SavePendingTimedemoRun(capture_dir_ + "/" + kTimedemoPendingFileName, pending);
+  started_timed_run_ = std::move(pending);
+  return true;
+}
+
+std::optional<PendingTimedemoRun> PlayListCommands::TakeStartedTimedRun() {
+  return std::exchange(started_timed_run_, std::nullopt);
 }
 
 void PlayListCommands::SavePlayList() {

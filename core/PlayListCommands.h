@@ -12,6 +12,7 @@
 #include "core/DemoEntry.h"
 #include "core/Platform.h"
 #include "core/Settings.h"
+#include "core/TimedemoRuns.h"
 
 namespace kv {
 
@@ -38,6 +39,14 @@ class PlayListCommands {
   // list was refused or the engine could not be started; "Play Current List
   // && Exit" ends the program only on true.
   bool LaunchGame();
+
+  // From now on, a chain LaunchGame starts with "timedemo 1" sends the game's
+  // console output to the file kTimedemoConsoleFileName in data_dir and keeps
+  // the run there as kTimedemoPendingFileName until its results are read.
+  void CaptureTimedRuns(std::string data_dir) { capture_dir_ = std::move(data_dir); }
+  // The timed chain LaunchGame last started with its output captured; given
+  // once.
+  std::optional<PendingTimedemoRun> TakeStartedTimedRun();
 
   // "Save Play List...": the save dialog in PlayListDialogDir, with the guard for
   // the game's own configuration files and the overwrite question.
@@ -68,6 +77,8 @@ class PlayListCommands {
   FileDialogs& dialogs_;
   MessageBoxes& boxes_;
   ProcessStarter& starter_;
+  std::string capture_dir_;
+  std::optional<PendingTimedemoRun> started_timed_run_;
 };
 
 }  // namespace kv

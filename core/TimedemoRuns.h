@@ -23,6 +23,12 @@
 
 namespace kv {
 
+// The files of timed runs in the program's own folder: the kept runs, the
+// chain still playing, and the game's console output while it plays.
+inline constexpr char kTimedemoRunsFileName[] = "timedemo-runs.txt";
+inline constexpr char kTimedemoPendingFileName[] = "timedemo-pending.txt";
+inline constexpr char kTimedemoConsoleFileName[] = "timedemo-console.log";
+
 struct TimedemoRow {
   std::string demo;  // the demo's file name
   std::string map;

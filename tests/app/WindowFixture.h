@@ -61,6 +61,11 @@ struct FakeProcesses : ProcessStarter {
     started.push_back(program);
     return true;
   }
+  std::optional<long long> StartDetachedWithOutput(const std::string& program, const std::vector<std::string>&,
+                                                   const std::string&, const std::string&) override {
+    started.push_back(program);
+    return std::nullopt;
+  }
 };
 
 struct FakeAudio : AudioOutput {

@@ -201,7 +201,8 @@ TEST_F(KeysTest, MenusCarryTheirItemsInOrderWithKeysAndMarks) {
                                       "Play Current List && Exit Kinoreel Vezidir|Ctrl+Q", "-",
                                       "Create Shortcut for Playlist...|Ctrl+T", "-",
                                       "Save Play List...|Ctrl+S", "Load Play List...|Ctrl+L", "-",
-                                      "Loop demos|", "Hardware Stress Test (Timedemo)|", "-", "Exit|"}));
+                                      "Loop demos|", "Hardware Stress Test (Timedemo)|",
+                                      "Timedemo Results...|", "-", "Exit|"}));
   QMenu* popup2 = Window().findChild<QMenu*>("PopupMenu2");
   EXPECT_EQ(captions(popup2),
             (std::vector<std::string>{"Move to Playlist|", "-", "Delete...|", "Rename|",

@@ -55,10 +55,22 @@ class RecordingStarter : public ProcessStarter {
   std::vector<Start> starts;
   bool can_start = true;  // false: the program cannot be run
 
+  std::vector<std::string> output_paths;  // per start: where its output went, or empty
+
   bool StartDetached(const std::string& program, const std::vector<std::string>& arguments,
                      const std::string& working_dir) override {
     starts.push_back({program, arguments, working_dir});
+    output_paths.emplace_back();
     return can_start;
+  }
+  std::optional<long long> StartDetachedWithOutput(const std::string& program,
+                                                   const std::vector<std::string>& arguments,
+                                                   const std::string& working_dir,
+                                                   const std::string& output_path) override {
+    starts.push_back({program, arguments, working_dir});
+    output_paths.push_back(output_path);
+    if (!can_start) return std::nullopt;
+    return 4242;
   }
 };
 

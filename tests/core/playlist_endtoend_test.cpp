@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +15,8 @@
 #include "core/EngineRules.h"
 #include "core/PlayList.h"
 #include "core/PlayListCommands.h"
+#include "core/TimedemoCapture.h"
+#include "core/TimedemoRuns.h"
 #include "tests/core/PlayListFakes.h"
 #include "tests/core/ScratchFolder.h"
 
@@ -27,17 +30,14 @@ class SpawningStarter : public ProcessStarter {
  public:
   bool StartDetached(const std::string& program, const std::vector<std::string>& arguments,
                      const std::string& working_dir) override {
-    std::vector<std::string> words = {program};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, working_dir.c_str());
-    const int result = ::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return result == 0;
+    return Spawn(program, arguments, working_dir, "");
+  }
+  std::optional<long long> StartDetachedWithOutput(const std::string& program,
+                                                   const std::vector<std::string>& arguments,
+                                                   const std::string& working_dir,
+                                                   const std::string& output_path) override {
+    if (!Spawn(program, arguments, working_dir, output_path)) return std::nullopt;
+    return pid_;
   }
 
   // The exit status of the last program started, once it has ended.
@@ -48,6 +48,25 @@ class SpawningStarter : public ProcessStarter {
   }
 
  private:
+  bool Spawn(const std::string& program, const std::vector<std::string>& arguments, const std::string& working_dir,
+             const std::string& output_path) {
+    std::vector<std::string> words = {program};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, working_dir.c_str());
+    if (!output_path.empty()) {
+      posix_spawn_file_actions_addopen(&actions, 1, output_path.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0644);
+      posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    }
+    const int result = ::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return result == 0;
+  }
+
   pid_t pid_ = -1;
 };
 
@@ -259,6 +278,43 @@ TEST_F(PlayListEndToEndTest, AShortcutPlaysTheListLastWritten) {
   ASSERT_TRUE(starter.StartDetached(shortcut.words[0], arguments, shortcut.working_dir));
   ASSERT_EQ(starter.Wait(), 0);
   EXPECT_EQ(TakeLog(), (Lines{"exec ~demos.cfg", "timedemo 0", "demo b", "demo c", "exit"}));
+}
+
+// A timed chain prints one result line per demo; the capture gives each demo
+// its own figures, in both engines' forms.
+TEST_F(PlayListEndToEndTest, ATimedChainsResultsGoToTheirDemos) {
+  game.Write("baseq3/demos/a.dm3", std::string(160, 'x'));   // 11 frames
+  game.Write("baseq3/demos/b.dm3", std::string(3200, 'x'));  // 201 frames
+  test::ScratchFolder data;
+  commands.CaptureTimedRuns(data.path());
+  settings.time_demos = true;
+  settings.loop_demos = false;
+  for (const bool quake3_form : {false, true}) {
+    game.Write("q3.cfg", quake3_form ? "set standin_result_form q3" : "");
+    settings.game_args = quake3_form ? "+exec ../q3.cfg" : "";
+    SetPlayList({"b", "a", "c"});
+    ASSERT_TRUE(commands.LaunchGame());
+    ASSERT_EQ(starter.Wait(), 0);
+    const std::optional<PendingTimedemoRun> pending = commands.TakeStartedTimedRun();
+    ASSERT_TRUE(pending);
+    EXPECT_FALSE(commands.TakeStartedTimedRun());
+    ASSERT_EQ(pending->run.rows.size(), 3u);
+    EXPECT_EQ(pending->run.rows[0].demo, "b");
+    EXPECT_EQ(LoadPendingTimedemoRun(data / kTimedemoPendingFileName)->pid, pending->pid);
+
+    TimedemoCapture capture(3);
+    capture.Feed(test::ReadWhole(data / kTimedemoConsoleFileName));
+    capture.Finish();
+    ASSERT_TRUE(capture.Results()[0]) << quake3_form;
+    EXPECT_EQ(capture.Results()[0]->frames, 201);
+    EXPECT_EQ(capture.Results()[0]->has_frame_times, !quake3_form);
+    ASSERT_TRUE(capture.Results()[1]);
+    EXPECT_EQ(capture.Results()[1]->frames, 11);
+    EXPECT_DOUBLE_EQ(capture.Results()[1]->fps, 250.0);
+    ASSERT_TRUE(capture.Results()[2]);
+    EXPECT_EQ(capture.Results()[2]->frames, 1);
+    TakeLog();
+  }
 }
 
 }  // namespace
