@@ -87,7 +87,7 @@ void TForm1::FormCreate() {
   commands_ = std::make_unique<PlayListCommands>(
       settings_, demo_model_->Storage(), play_model_->Storage(), *services_.files,
       *services_.messages, *services_.processes);
-  commands_->CaptureTimedRuns(paths_.program_dir);
+  commands_->CaptureTimedRuns(paths_.data_dir);
   RefreshDemoList();
   ResumeTimedRun();
 }

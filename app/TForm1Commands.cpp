@@ -124,7 +124,9 @@ void TForm1::howtouse1Click() {
     ReadMe->activateWindow();
     return;
   }
-  const std::optional<std::string> text = ReadFileWhole(path);
+  // The read-me is ours and small; the cap only keeps a stray file from filling memory.
+  constexpr std::size_t kMaxReadMeBytes = std::size_t{1} << 20;
+  const std::optional<std::string> text = ReadFileWhole(path, kMaxReadMeBytes);
   if (!text) {
     services_.messages->Show(MessageKind::Error, "Cannot open file " + path);
     return;

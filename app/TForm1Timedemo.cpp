@@ -9,7 +9,7 @@
 
 namespace kv {
 
-std::string TForm1::TimedemoFile(const char* name) const { return paths_.program_dir + "/" + name; }
+std::string TForm1::TimedemoFile(const char* name) const { return paths_.data_dir + "/" + name; }
 
 void TForm1::TimedemoResults1Click() {
   if (!TimedemoResults1) {

@@ -153,7 +153,7 @@ std::string DemoInfoText(const std::string& path, const DemoInfo& info) {
   std::string map = ServerInfoValue(info, "mapname");
   if (!info.real_map_name.empty()) map += " (" + info.real_map_name + ")";
   AddLine(text, "Map:", map);
-  AddLine(text, "Game type:", GameTypeText(ServerInfoValue(info, "g_gametype")));
+  AddLine(text, "Game type:", GameTypeText(ModGameName(info.server_info), ServerInfoValue(info, "g_gametype"), IsQuakeLiveDemo(info)));
   AddLine(text, "Length:", length.text + (length.recorded ? " (recorded)" : " (estimated)"));
   const auto protocol = DemoProtocol(info, InfoPairs(info.server_info));
   AddLine(text, "Protocol:", protocol ? std::to_string(*protocol) : "-1");
@@ -191,7 +191,7 @@ void WriteDemoInfoJson(JsonWriter& json, const std::string& path, const DemoInfo
                                         ? std::nullopt
                                         : std::optional<std::string>(info.real_map_name));
   OptionalNumber(json, "game_type", ParseDecimal(game_type.value_or("")));
-  OptionalString(json, "game_type_name", game_type ? std::optional(GameTypeText(*game_type)) : std::nullopt);
+  OptionalString(json, "game_type_name", game_type ? std::optional(GameTypeText(ModGameName(info.server_info), *game_type, IsQuakeLiveDemo(info))) : std::nullopt);
   OptionalString(json, "game_name", ExactValue(server, "gamename"));
   json.Key("length");
   json.String(length.text);
@@ -235,7 +235,7 @@ void WriteDemoInfoJson(JsonWriter& json, const std::string& path, const DemoInfo
 std::string DemoListText(const std::vector<DemoEntry>& entries) {
   std::string text;
   for (const DemoEntry& entry : entries)
-    text += entry.demo_name + "\t" + entry.map_name + "\t" + entry.length_text + "\n";
+    text += entry.demo_name + "\t" + entry.map_name + "\t" + ShownLength(entry) + "\n";
   return text;
 }
 
@@ -248,6 +248,8 @@ void WriteDemoEntryJson(JsonWriter& json, const DemoEntry& entry) {
   OptionalString(json, "map", Present(entry.map_name));
   json.Key("length");
   json.String(entry.length_text);
+  json.Key("length_recorded");
+  json.Bool(!entry.length_estimated);
   json.EndObject();
 }
 

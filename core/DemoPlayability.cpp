@@ -56,7 +56,13 @@ std::optional<std::string> FormatCheck(const DemoEntry& entry, const PlayTarget&
          " demos.";
 }
 
-constexpr DemoCheck kDemoChecks[] = {NameCheck, FolderCheck, FormatCheck};
+// Said of the demo wherever it is listed; the play list adds what to do.
+std::optional<std::string> QuakeLiveCheck(const DemoEntry& entry, const PlayTarget&) {
+  if (!QuakeLiveDemoMessage(entry.demo_name)) return std::nullopt;
+  return "The demo " + Quoted(entry) + " is a Quake Live demo: the game cannot play it.";
+}
+
+constexpr DemoCheck kDemoChecks[] = {NameCheck, QuakeLiveCheck, FolderCheck, FormatCheck};
 
 std::optional<std::string> LimitRefusal(const std::vector<DemoEntry>& play_list, const Settings& settings,
                                         const PlayTarget& target) {

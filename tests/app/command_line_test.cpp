@@ -126,6 +126,11 @@ TEST(CommandLineProgram, ListJsonOfAFolder) {
   EXPECT_EQ(demos[1]["file"].toString(), "full_match.dm3");
   EXPECT_TRUE(demos[1]["map"].isNull());
   EXPECT_EQ(demos[1]["length"].toString(), "00:00:01");
+  EXPECT_FALSE(demos[1]["length_recorded"].toBool());  // a .dm3 length is estimated from the size
+  EXPECT_TRUE(demos[0]["length_recorded"].toBool());
+
+  const Outcome text = RunProgram({"--list", folder.path()});
+  EXPECT_TRUE(text.out.contains("full_match\t-1\t~00:00:01\n")) << text.out.toStdString();
 }
 
 TEST(CommandLineProgram, BadUsageEndsWithCodeTwoAndAHint) {

@@ -106,8 +106,7 @@ TEST_F(DemoFilesTest, RenameItemEditsOnlyDemoListCaptions) {
 }
 
 // A Quake Live demo may go into the play list, which marks it at once: struck
-// out, with the reason as its tooltip. The same demo in the demo list, and the
-// other play-list demos, carry no mark.
+// out, with the reason as its tooltip. The other play-list demos carry no mark.
 TEST_F(DemoFilesTest, QuakeLiveDemosAreMarkedInThePlayList) {
   std::ofstream(DemoDir() + "/duel.dm_73", std::ios::binary) << "recorded";
   Item("RefreshList1")->trigger();
@@ -117,7 +116,10 @@ TEST_F(DemoFilesTest, QuakeLiveDemosAreMarkedInThePlayList) {
   const int listed = static_cast<int>(std::find_if(demos->Entries().begin(), demos->Entries().end(),
                                                    [](const DemoEntry& e) { return e.demo_name == "duel.dm_73"; }) -
                                       demos->Entries().begin());
-  EXPECT_FALSE(tooltip(demos, listed).isValid());
+  // In the demo list it is grey, as every demo the game cannot play, not struck out.
+  EXPECT_EQ(tooltip(demos, listed).toString().toStdString(),
+            "The demo \"duel.dm_73\" is a Quake Live demo: the game cannot play it.");
+  EXPECT_FALSE(demos->data(demos->index(listed, 0), Qt::FontRole).value<QFont>().strikeOut());
 
   Select(Window().ListView1, {"a", "duel.dm_73"});
   Item("Movetoplaylist1")->trigger();

@@ -51,20 +51,22 @@ TEST_F(WindowTest, MapAndLengthColumnsStayInViewBesideLongNames) {
   window.show();
   QCoreApplication::processEvents();
   const QTreeView* report = window.ListView1->ReportView();
+  // The tree view hides its size hint; the item view's public one reaches it.
+  const QAbstractItemView* items = report;
   const int viewport = report->viewport()->width();
   for (int column : {1, 2}) {
     SCOPED_TRACE(column);
-    const int wanted = std::max(report->sizeHintForColumn(column),
+    const int wanted = std::max(items->sizeHintForColumn(column),
                                 report->header()->sectionSizeHint(column));
     EXPECT_GE(report->columnWidth(column), wanted);
     EXPECT_LE(report->header()->sectionViewportPosition(column) + report->columnWidth(column),
               viewport);
   }
-  EXPECT_LT(report->columnWidth(0), report->sizeHintForColumn(0)) << "the long name is cut";
+  EXPECT_LT(report->columnWidth(0), items->sizeHintForColumn(0)) << "the long name is cut";
 
   window.resize(1600, 630);  // room for everything: the names show whole
   QCoreApplication::processEvents();
-  EXPECT_GE(report->columnWidth(0), report->sizeHintForColumn(0));
+  EXPECT_GE(report->columnWidth(0), items->sizeHintForColumn(0));
 }
 
 }  // namespace

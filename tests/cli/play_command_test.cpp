@@ -26,12 +26,12 @@ class PlayCommandTest : public ::testing::Test {
     dir.Write("game/quake3", "#!/bin/sh\n");
     ::chmod((dir / "game/quake3").c_str(), 0755);
     dir.Write("game/baseq3/pak0.pk3", "");
-    fs::create_directories(dir / "demos");
+    fs::create_directories(dir / "game/baseq3/demos");
     settings_file = dir.Write("Kinoreel Vezidir.ini", "[Directories]\nq3a_dir=" + (dir / "game") + "\n");
   }
 
   std::string Demo(const std::string& name) {
-    return dir.Write("demos/" + name, "\\mapname\\q3dm17\\" + std::string(500, 'x'));
+    return dir.Write("game/baseq3/demos/" + name, "\\mapname\\q3dm17\\" + std::string(500, 'x'));
   }
 
   int Run(std::vector<std::string> arguments) {
@@ -47,13 +47,13 @@ class PlayCommandTest : public ::testing::Test {
 };
 
 TEST_F(PlayCommandTest, WritesTheChainWithTheLinesSwitchesAndStartsTheGame) {
-  const std::string first = Demo("first.dm3");
+  const std::string first = Demo("first.dm_66");
   const std::string second = Demo("second.dm_68");
   ASSERT_EQ(Run({second, first, "--timedemo"}), 0) << err.str();
   EXPECT_EQ(ReadText(dir / "game/baseq3/~demos.cfg"),
             "timedemo 1\r\n"
-            "set d1 \"demo second.dm_68; set nextdemo vstr d2\"\r\n"
-            "set d2 \"demo first\"\r\n"
+            "set d1 \"demo second.dm_68; echo kinoreel-vezidir-demo 1; set nextdemo vstr d2\"\r\n"
+            "set d2 \"demo first.dm_66; echo kinoreel-vezidir-demo 2\"\r\n"
             "vstr d1\r\n");
   ASSERT_EQ(starter.starts.size(), 1u);
   EXPECT_EQ(starter.starts[0].program, dir / "game/quake3");
@@ -62,24 +62,24 @@ TEST_F(PlayCommandTest, WritesTheChainWithTheLinesSwitchesAndStartsTheGame) {
 
   ASSERT_EQ(Run({first, "--loop"}), 0) << err.str();
   EXPECT_EQ(ReadText(dir / "game/baseq3/~demos.cfg"),
-            "timedemo 0\r\nset d1 \"demo first; set nextdemo vstr d1\"\r\nvstr d1\r\n");
+            "timedemo 0\r\nset d1 \"demo first.dm_66; set nextdemo vstr d1\"\r\nvstr d1\r\n");
   // The settings file is left as it was.
   EXPECT_EQ(ReadText(settings_file), "[Directories]\nq3a_dir=" + (dir / "game") + "\n");
 }
 
 TEST_F(PlayCommandTest, RefusalsAndUnusableFilesStartNothing) {
-  const std::string good = Demo("good.dm3");
-  const std::string empty = dir.Write("demos/empty.dm3", "");
-  const std::string unsafe = Demo("bad;quit.dm3");
+  const std::string good = Demo("good.dm_66");
+  const std::string empty = dir.Write("game/baseq3/demos/empty.dm_66", "");
+  const std::string unsafe = Demo("bad;quit.dm_66");
   const std::string other = dir.Write("elsewhere.dm3", "\\mapname\\q3dm1\\");
-  const std::string text = dir.Write("demos/notes.txt", "hello");
+  const std::string text = dir.Write("game/baseq3/demos/notes.txt", "hello");
   struct Case {
     std::vector<std::string> files;
     int code;
     const char* message;  // a piece of what stderr says
   } cases[] = {
-      {{good, dir / "demos/missing.dm3"}, 1, "cannot read"},
-      {{dir / "demos"}, 1, "cannot read"},
+      {{good, dir / "game/baseq3/demos/missing.dm3"}, 1, "cannot read"},
+      {{dir / "game/baseq3/demos"}, 1, "cannot read"},
       {{text}, 1, "not a demo file"},
       {{good, other}, 2, "one folder"},
       {{good, unsafe}, 1, "bad;quit"},

@@ -36,13 +36,15 @@ TEST(WritePlayList, WritesTheChainByteForByte) {
   const WriteCase cases[] = {
       {{"a"}, true, false,
        "timedemo 0\r\nset d1 \"demo a; set nextdemo vstr d1\"\r\nvstr d1\r\n"},
-      {{"a"}, false, true, "timedemo 1\r\nset d1 \"demo a\"\r\nvstr d1\r\n"},
+      // A timed chain marks each demo on the console for the results' reader.
+      {{"a"}, false, true, "timedemo 1\r\nset d1 \"demo a; echo kinoreel-vezidir-demo 1\"\r\nvstr d1\r\n"},
       {{"a", "b"}, true, false,
        "timedemo 0\r\nset d1 \"demo a; set nextdemo vstr d2\"\r\n"
        "set d2 \"demo b; set nextdemo vstr d1\"\r\nvstr d1\r\n"},
       {{"a", "b", "c"}, false, true,
-       "timedemo 1\r\nset d1 \"demo a; set nextdemo vstr d2\"\r\n"
-       "set d2 \"demo b; set nextdemo vstr d3\"\r\nset d3 \"demo c\"\r\nvstr d1\r\n"},
+       "timedemo 1\r\nset d1 \"demo a; echo kinoreel-vezidir-demo 1; set nextdemo vstr d2\"\r\n"
+       "set d2 \"demo b; echo kinoreel-vezidir-demo 2; set nextdemo vstr d3\"\r\n"
+       "set d3 \"demo c; echo kinoreel-vezidir-demo 3\"\r\nvstr d1\r\n"},
   };
   ScratchFolder folder;
   for (const WriteCase& c : cases) {

@@ -45,14 +45,17 @@ done
 # The installed program keeps its settings in the XDG configuration folder:
 # --play finds the game there and starts it on the chain.
 game=$scratch/game
-mkdir -p "$game/baseq3" "$scratch/config/kinoreel-vezidir"
+mkdir -p "$game/baseq3/demos" "$scratch/config/kinoreel-vezidir"
 cp "$standin" "$game/quake3"
+cp "$demos/ffa_finished.dm_68" "$game/baseq3/demos/"
 : >"$game/baseq3/pak0.pk3"
 printf '[Directories]\nq3a_dir=%s\n' "$game" >"$scratch/config/kinoreel-vezidir/Kinoreel Vezidir.ini"
 HOME=$scratch/home XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data \
-  "$prefix/bin/kinoreel-vezidir" --play "$demos/full_match.dm3" --loop ||
+  "$prefix/bin/kinoreel-vezidir" --play "$game/baseq3/demos/ffa_finished.dm_68" --loop ||
   fail "--play of the installed program failed"
-grep -q 'demo full_match; set nextdemo vstr d1' "$game/baseq3/~demos.cfg" ||
-  fail "the launch file is not the chain: $(cat "$game/baseq3/~demos.cfg")"
+# The launch file goes to the home game folder, which the engine reads first.
+launch=$scratch/home/.q3a/baseq3/~demos.cfg
+grep -q 'demo ffa_finished.dm_68; set nextdemo vstr d1' "$launch" ||
+  fail "the launch file is not the chain: $(cat "$launch")"
 [[ ! -e "$prefix/bin/Kinoreel Vezidir.ini" ]] || fail "settings were written beside the installed program"
 echo "install tree ok"
