@@ -8,7 +8,8 @@ set(CPACK_PACKAGE_NAME kinoreel-vezidir)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "The Kinoreel Vezidir team <mail@vezidir.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "play lists and properties of Quake III Arena demos")
-set(CPACK_PACKAGE_DESCRIPTION
+# One string: a list's separators would show in the package's description.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Lists the recorded demos of a Quake III Arena or OpenArena demo folder with their map and\n"
     "length, builds a play list and starts the game on it, and shows one demo's server settings,\n"
     "players, level shot and music. A command line prints the same facts as text or JSON.")
