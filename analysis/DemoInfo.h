@@ -15,6 +15,14 @@ struct ClientScore {
   bool operator==(const ClientScore&) const = default;
 };
 
+// The red and the blue team's score of a team game.
+struct TeamScores {
+  std::int32_t red = 0;
+  std::int32_t blue = 0;
+
+  bool operator==(const TeamScores&) const = default;
+};
+
 // What one full scan takes out of a demo file. Texts are the file's bytes as
 // they stand (8-bit, no conversion); a value the demo lacks stays empty.
 struct DemoInfo {
@@ -52,6 +60,9 @@ struct DemoInfo {
   // snapshots in none (see protocol::RecordedLength). No value for ".dm3" or
   // a demo without a snapshot.
   std::optional<std::int64_t> length_ms;
+  // The teams' scores at the demo's end, as the game kept them live in a team
+  // game; no value in other games, for ".dm3", or when the demo does not tell.
+  std::optional<TeamScores> team_scores;
 
   bool operator==(const DemoInfo&) const = default;
 };

@@ -22,14 +22,18 @@ std::string PlayerScoreText(std::int32_t score) {
   return std::to_string(score);
 }
 
+bool IsTeamGameType(std::string_view game_type_text) {
+  static constexpr std::string_view kTeamGames[] = {
+      "Team Deathmatch", "Capture the Flag", "Clan Arena", "One Flag CTF", "Overload",
+      "Harvester",       "Freeze Tag",       "Domination", "Attack & Defend", "Red Rover"};
+  return std::find(std::begin(kTeamGames), std::end(kTeamGames), game_type_text) != std::end(kTeamGames);
+}
+
 TeamText PlayerTeamText(const PlayerInf& player, std::string_view game_type_text) {
   constexpr Rgb kRed{255, 0, 0};
   constexpr Rgb kBlue{0, 0, 255};
   constexpr Rgb kYellow{255, 255, 0};
-  static constexpr std::string_view kTeamGames[] = {
-      "Team Deathmatch", "Capture the Flag", "Clan Arena", "One Flag CTF", "Overload",
-      "Harvester",       "Freeze Tag",       "Domination", "Attack & Defend", "Red Rover"};
-  if (std::find(std::begin(kTeamGames), std::end(kTeamGames), game_type_text) != std::end(kTeamGames)) {
+  if (IsTeamGameType(game_type_text)) {
     if (player.team == 1) return {"RED", kRed};
     if (player.team == 2) return {"BLUE", kBlue};
     return {"N/A", kYellow};

@@ -25,10 +25,13 @@ struct TeamText {
   bool operator==(const TeamText&) const = default;
 };
 
-// In a team game ("Team Deathmatch" or "Capture the Flag", as the properties
-// dialog shows the game type, or one of Quake Live's team games: "Clan
-// Arena", "One Flag CTF", "Overload", "Harvester", "Freeze Tag",
-// "Domination", "Attack & Defend", "Red Rover"): "RED" in red for team 1, "BLUE" in blue for
+// Whether the game type, as the properties dialog names it, is played in
+// teams: "Team Deathmatch", "Capture the Flag", or one of Quake Live's team
+// games ("Clan Arena", "One Flag CTF", "Overload", "Harvester", "Freeze Tag",
+// "Domination", "Attack & Defend", "Red Rover").
+bool IsTeamGameType(std::string_view game_type_text);
+
+// In a team game (see IsTeamGameType): "RED" in red for team 1, "BLUE" in blue for
 // team 2, else "N/A" in yellow. In any other game: "SPECTATOR" for a player
 // with SpectatorScore, else "N/A", both in yellow.
 TeamText PlayerTeamText(const PlayerInf& player, std::string_view game_type_text);

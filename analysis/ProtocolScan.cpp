@@ -98,6 +98,7 @@ class ScanVisitor : public protocol::MessageVisitor {
     }
     if (scores_.FinalLine()) info.score_lines.push_back(*scores_.FinalLine());
     info.client_scores = scores_.FinalScores(info);
+    info.team_scores = scores_.FinalTeamScores(info);
     info.length_ms = length_.Milliseconds();
     return info;
   }

@@ -151,4 +151,16 @@ std::vector<std::string_view> SplitScoreFields(std::string_view line) {
   }
 }
 
+std::vector<RankedPlayer> PlayersByScore(const DemoInfo& info, const Roster& roster) {
+  std::vector<RankedPlayer> players;
+  for (std::size_t i = 0; i < roster.players.size(); ++i) {
+    const int client = i < info.player_clients.size() ? info.player_clients[i] : static_cast<int>(i);
+    players.push_back({&roster.players[i], client});
+  }
+  std::stable_sort(players.begin(), players.end(), [](const RankedPlayer& a, const RankedPlayer& b) {
+    return a.facts->row_index < b.facts->row_index;
+  });
+  return players;
+}
+
 }  // namespace kv

@@ -72,4 +72,15 @@ std::int32_t PlayerScore(const DemoInfo& info, std::size_t i);
 // a score after the scored ones, teams 3 and above last).
 Roster BuildRoster(const DemoInfo& info);
 
+// A player of a roster with the client number of its slot.
+struct RankedPlayer {
+  const PlayerInf* facts;
+  int client;
+};
+
+// The roster's players in the order of its rows (highest score first), each
+// with its client number (its position when the demo tells none). The
+// players point into `roster`.
+std::vector<RankedPlayer> PlayersByScore(const DemoInfo& info, const Roster& roster);
+
 }  // namespace kv

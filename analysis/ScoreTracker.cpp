@@ -49,6 +49,12 @@ std::optional<std::string> CpmaValue(std::string_view text, std::string_view key
   return InfoValue(info, pattern.substr(0, pattern.size() - 1));
 }
 
+bool IsCpma(const DemoInfo& info) { return InfoValue(info.server_info, "\\gamename") == "cpma"; }
+
+bool IsTeamGame(const DemoInfo& info) {
+  return ParseDecimal(InfoValue(info.server_info, "\\g_gametype")).value_or(0) >= kFirstTeamGame;
+}
+
 }  // namespace
 
 ScoreTracker::ScoreTracker(std::string_view file, const protocol::ProtocolFacts& facts)
@@ -212,10 +218,19 @@ std::optional<ClientScore> ScoreTracker::ViewedScore(const std::vector<int>& in_
   return ClientScore{*client, *score};
 }
 
+std::optional<TeamScores> ScoreTracker::FinalTeamScores(const DemoInfo& info) const {
+  if (!IsTeamGame(info)) return std::nullopt;
+  // Quake III keeps red first and blue second; CPMA keeps blue ("sb") first.
+  const bool cpma = IsCpma(info);
+  const LeaderScores& live = cpma ? cpma_.now : quake3_.now;
+  if (!live.first || !live.second) return std::nullopt;
+  return cpma ? TeamScores{*live.second, *live.first} : TeamScores{*live.first, *live.second};
+}
+
 std::vector<ClientScore> ScoreTracker::FinalScores(const DemoInfo& info) const {
   ScoreBoard board = board_.value_or(ScoreBoard{});
-  const bool cpma = InfoValue(info.server_info, "\\gamename") == "cpma";
-  const bool team_game = ParseDecimal(InfoValue(info.server_info, "\\g_gametype")).value_or(0) >= kFirstTeamGame;
+  const bool cpma = IsCpma(info);
+  const bool team_game = IsTeamGame(info);
   const Live& live = cpma ? cpma_ : quake3_;
   if (team_game || (!live.newer.first && !live.newer.second)) return board;
 

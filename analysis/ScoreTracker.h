@@ -38,6 +38,8 @@ class ScoreTracker {
   // The final score of each scored client. `info` holds the final server info
   // and player strings with their client numbers.
   std::vector<ClientScore> FinalScores(const DemoInfo& info) const;
+  // The teams' live scores at the end, in a team game whose demo kept both.
+  std::optional<TeamScores> FinalTeamScores(const DemoInfo& info) const;
 
  private:
   // Live scores of one game family: what they say now, and what changed

@@ -93,24 +93,6 @@ std::optional<std::int32_t> DemoProtocol(const DemoInfo& info, const InfoList& s
   return ParseDecimal(ExactValue(server, "protocol").value_or(""));
 }
 
-struct Player {
-  const PlayerInf* facts;
-  int client;
-};
-
-// The players in the roster's order: highest score first.
-std::vector<Player> RankedPlayers(const DemoInfo& info, const Roster& roster) {
-  std::vector<Player> players;
-  for (std::size_t i = 0; i < roster.players.size(); ++i) {
-    const int client = i < info.player_clients.size() ? info.player_clients[i] : static_cast<int>(i);
-    players.push_back({&roster.players[i], client});
-  }
-  std::stable_sort(players.begin(), players.end(), [](const Player& a, const Player& b) {
-    return a.facts->row_index < b.facts->row_index;
-  });
-  return players;
-}
-
 void OptionalString(JsonWriter& json, const char* key, const std::optional<std::string>& value) {
   json.Key(key);
   value ? json.String(*value) : json.Null();
@@ -160,7 +142,7 @@ std::string DemoInfoText(const std::string& path, const DemoInfo& info) {
   AddLine(text, "Server:", ServerInfoValue(info, "sv_hostname"));
   const Roster roster = BuildRoster(info);
   AddLine(text, "Players:", std::to_string(roster.players.size()));
-  for (const Player& player : RankedPlayers(info, roster)) {
+  for (const RankedPlayer& player : PlayersByScore(info, roster)) {
     text += "    " + ScoreText(*player.facts) + "\t" + player.facts->name + "\n";
   }
   return text;
@@ -211,7 +193,7 @@ void WriteDemoInfoJson(JsonWriter& json, const std::string& path, const DemoInfo
   json.Key("players");
   json.BeginArray();
   const Roster roster = BuildRoster(info);
-  for (const Player& player : RankedPlayers(info, roster)) {
+  for (const RankedPlayer& player : PlayersByScore(info, roster)) {
     const PlayerInf& facts = *player.facts;
     json.BeginObject();
     json.Key("name");

@@ -1,5 +1,6 @@
 // The full scan and the roster of the later protocols' demos: real demos
 // recorded by the game, and written demos of exact shapes.
+#include <algorithm>
 #include <string>
 
 #include <gmock/gmock.h>
@@ -58,6 +59,7 @@ TEST(ScanRealDemo, FinalScoresLengthAndMap) {
   EXPECT_EQ(info.real_map_name, "Place of Two Deaths (converted from q1 sources)");
   EXPECT_EQ(info.length_ms, 93200);
   EXPECT_EQ(RecordedLengthText(info), "00:01:33");
+  EXPECT_EQ(info.team_scores, std::nullopt);
   // The first score line after the intermission began is the final one.
   EXPECT_TRUE(info.score_lines.back().starts_with("4 0 0 7000 1 3 "));
   EXPECT_THAT(RowTexts(BuildRoster(info)),
@@ -77,6 +79,9 @@ TEST(ScanRealDemo, TeamGameKeepsTheSpectatorLast) {
     EXPECT_EQ(roster.players[4].icon_index, 5);
     EXPECT_EQ(roster.rows.back().text, "UnnamedPlayer");
     for (std::size_t i = 0; i < 4; ++i) EXPECT_GT(roster.players[i].score, NoScore) << i;
+    // Played to the fraglimit of 4: the winning team's score.
+    ASSERT_TRUE(info.team_scores);
+    EXPECT_EQ(std::max(info.team_scores->red, info.team_scores->blue), 4);
   }
 }
 
