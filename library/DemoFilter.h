@@ -28,6 +28,9 @@ struct DemoSearchText {
   std::string type;     // game type name and number, "\n" between
   std::string game;
   int year = 0;         // 0 while not scanned
+  // What a plain word searches: name, map, players and server, each ended by
+  // "\n", in one text so that a keystroke makes one search per demo.
+  std::string words;
 };
 
 DemoSearchText SearchTextOf(const DemoEntry& entry, const IndexedDemo* facts);
@@ -44,6 +47,7 @@ class DemoFilter {
     Field field = Field::kAny;
     bool exclude = false;
     std::string text;  // lower case
+    int year = -1;     // of a "year:" word; -1 when it names no year
   };
   std::vector<Term> terms_;
 };

@@ -25,8 +25,13 @@ class DemoIndex {
     kUnavailable,  // neither: every lookup misses, every store is dropped
   };
 
+  // How long a statement waits for another program's write to end before
+  // it gives up.
+  static constexpr int kBusyTimeoutMs = 5000;
+
   // Opens the database at `path`, creating it and its folder when missing.
   explicit DemoIndex(const std::string& path);
+  DemoIndex(const std::string& path, int busy_timeout_ms);
   ~DemoIndex();
   DemoIndex(const DemoIndex&) = delete;
   DemoIndex& operator=(const DemoIndex&) = delete;
@@ -43,6 +48,8 @@ class DemoIndex {
   // Stores the demo, replacing what the same folder and file name held.
   // False when it could not be written.
   bool Store(const IndexedDemo& demo);
+  // Stores every demo in one transaction: all of them or, false, none.
+  bool Store(const std::vector<IndexedDemo>& demos);
   // Forgets the demos of `folder` whose file name is not in `present`.
   void ForgetMissing(const std::string& folder, const std::vector<std::string>& present);
   // Every folder that holds a stored demo, sorted.

@@ -14,6 +14,7 @@ packages=(
   qt6-base-dev libgl-dev
   zlib1g-dev libjpeg62-turbo-dev
   libsdl2-dev libsdl2-mixer-dev
+  libsqlite3-dev
   libgtest-dev libgmock-dev
   zip unzip locales
   desktop-file-utils appstream shared-mime-info file

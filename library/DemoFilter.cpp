@@ -1,0 +1,131 @@
+#include "library/DemoFilter.h"
+
+#include <string.h>  // memmem
+
+#include <array>
+#include <ctime>
+#include <utility>
+
+#include "core/DecimalText.h"
+#include "library/FoldedText.h"
+
+namespace kv {
+namespace {
+
+constexpr std::string_view kNoMap = "-1";
+
+bool Contains(const std::string& text, const std::string& part) {
+  return ::memmem(text.data(), text.size(), part.data(), part.size()) != nullptr;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+int LocalYear(std::int64_t seconds) {
+  const auto time = static_cast<std::time_t>(seconds);
+  std::tm local{};
+  if (::localtime_r(&time, &local) == nullptr) return 0;
+  return local.tm_year + 1900;
+}
+
+// A game type word: held in the type's name, or its number whole.
+bool MatchesType(const std::string& type, const std::string& text) {
+  const std::size_t number = type.rfind('\n');
+  if (number == std::string::npos) return Contains(type, text);
+  return ::memmem(type.data(), number, text.data(), text.size()) != nullptr ||
+         std::string_view(type).substr(number + 1) == text;
+}
+
+}  // namespace
+
+DemoSearchText SearchTextOf(const DemoEntry& entry, const IndexedDemo* facts) {
+  DemoSearchText demo;
+  demo.name = FoldedText(entry.demo_name);
+  if (entry.map_name != kNoMap) demo.map = FoldedText(entry.map_name);
+  if (facts != nullptr) {
+    for (const IndexedPlayer& player : facts->players) {
+      demo.players += FoldedText(player.plain_name);
+      demo.players += '\n';
+    }
+    demo.server = FoldedText(facts->server_name);
+    if (!facts->game_type.empty() || facts->game_type_number) {
+      demo.type = FoldedText(facts->game_type);
+      if (facts->game_type_number) demo.type += "\n" + std::to_string(*facts->game_type_number);
+    }
+    demo.game = FoldedText(facts->game_name);
+    demo.year = LocalYear(facts->recorded);
+  }
+  demo.words.reserve(demo.name.size() + demo.map.size() + demo.players.size() + demo.server.size() + 3);
+  demo.words += demo.name;
+  demo.words += '\n';
+  demo.words += demo.map;
+  demo.words += '\n';
+  demo.words += demo.players;
+  demo.words += demo.server;
+  demo.words += '\n';
+  return demo;
+}
+
+DemoFilter::DemoFilter(std::string_view text) {
+  static constexpr std::array<std::pair<std::string_view, Field>, 5> kPrefixes = {{
+      {"map", Field::kMap}, {"player", Field::kPlayer}, {"type", Field::kType}, {"game", Field::kGame},
+      {"year", Field::kYear},
+  }};
+  std::size_t at = 0;
+  while (at < text.size()) {
+    while (at < text.size() && IsBlank(text[at])) ++at;
+    if (at == text.size()) break;
+    Term term;
+    if (text[at] == '-') {
+      term.exclude = true;
+      ++at;
+    }
+    // The word up to the next blank outside double quotes, without the
+    // quotes; a colon before any quote may end a prefix.
+    std::string word;
+    std::optional<std::size_t> colon;
+    bool quoted = false, in_quotes = false;
+    for (; at < text.size() && (in_quotes || !IsBlank(text[at])); ++at) {
+      const char c = text[at];
+      if (c == '"') {
+        in_quotes = !in_quotes;
+        quoted = true;
+        continue;
+      }
+      if (c == ':' && !quoted && !colon) colon = word.size();
+      word += c;
+    }
+    word = FoldedText(word);
+    if (colon) {
+      const std::string_view prefix = std::string_view(word).substr(0, *colon);
+      for (const auto& [name, field] : kPrefixes) {
+        if (prefix == name) {
+          term.field = field;
+          word.erase(0, *colon + 1);
+          break;
+        }
+      }
+    }
+    if (word.empty()) continue;  // a lone "-", "map:" or "": it narrows nothing
+    if (term.field == Field::kYear) term.year = ParseDecimal(word).value_or(-1);
+    term.text = std::move(word);
+    terms_.push_back(std::move(term));
+  }
+}
+
+bool DemoFilter::Matches(const DemoSearchText& demo) const {
+  for (const Term& term : terms_) {
+    bool found = false;
+    switch (term.field) {
+      case Field::kAny: found = Contains(demo.words, term.text); break;
+      case Field::kMap: found = Contains(demo.map, term.text); break;
+      case Field::kPlayer: found = Contains(demo.players, term.text); break;
+      case Field::kType: found = MatchesType(demo.type, term.text); break;
+      case Field::kGame: found = Contains(demo.game, term.text); break;
+      case Field::kYear: found = term.year > 0 && demo.year == term.year; break;
+    }
+    if (found == term.exclude) return false;
+  }
+  return true;
+}
+
+}  // namespace kv

@@ -1,0 +1,568 @@
+#include "library/DemoIndex.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <filesystem>
+#include <unordered_set>
+#include <utility>
+
+#include "library/FoldedText.h"
+
+namespace kv {
+namespace {
+
+// The layout of the tables below; a database of a lower number is built
+// anew, one of a higher number (a later version of the program) only read.
+constexpr int kSchemaVersion = 1;
+
+constexpr char kSchema[] =
+    "CREATE TABLE IF NOT EXISTS demos ("
+    " folder TEXT NOT NULL, file_name TEXT NOT NULL,"
+    " size INTEGER NOT NULL, modified_ns INTEGER NOT NULL, inode INTEGER NOT NULL,"
+    " demo_name TEXT NOT NULL, protocol INTEGER NOT NULL, map TEXT NOT NULL,"
+    " game_type_number INTEGER, game_type TEXT NOT NULL, game_name TEXT NOT NULL,"
+    " server_name TEXT NOT NULL, players BLOB NOT NULL,"
+    // The players' plain names, folded, each followed by "\n": what FindPlayer searches.
+    " player_search TEXT NOT NULL,"
+    " score_text TEXT NOT NULL, length_ms INTEGER, recorded INTEGER NOT NULL,"
+    " PRIMARY KEY (folder, file_name)) WITHOUT ROWID;"
+    "PRAGMA user_version = 1;";
+
+// Every column, in the order ReadDemo reads them.
+#define KV_DEMO_COLUMNS                                                                               \
+  "folder, file_name, size, modified_ns, inode, demo_name, protocol, map, game_type_number, game_type," \
+  " game_name, server_name, players, score_text, length_ms, recorded"
+
+constexpr char kRebuiltDamaged[] = "The demo library was damaged; it is built anew.";
+constexpr char kRebuiltOlder[] = "The demo library was made by an older version; it is built anew.";
+constexpr char kNewerSchema[] =
+    "The demo library was made by a newer version of the program; it is read, not written.";
+constexpr char kNotWritable[] = "The demo library cannot be written; new demos are scanned but not kept.";
+constexpr char kLocked[] = "The demo library is locked by another program; demo facts are not kept this time.";
+constexpr char kBusyWrite[] = "The demo library is busy in another program; some demo facts were not kept.";
+constexpr char kDamagedNow[] = "The demo library is damaged; it is built anew at the next start.";
+
+// A prepared statement, finalized with the object.
+class Statement {
+ public:
+  Statement() = default;
+  Statement(sqlite3* db, const char* sql) {
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement_, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(statement_);
+      statement_ = nullptr;
+    }
+  }
+  ~Statement() { sqlite3_finalize(statement_); }
+  Statement(Statement&& other) noexcept : statement_(std::exchange(other.statement_, nullptr)) {}
+  Statement& operator=(Statement&& other) noexcept {
+    std::swap(statement_, other.statement_);
+    return *this;
+  }
+
+  sqlite3_stmt* get() const { return statement_; }
+
+ private:
+  sqlite3_stmt* statement_ = nullptr;
+};
+
+// One use of a prepared statement: bound, stepped, and reset at the end of
+// the scope so that it holds no lock.
+class Use {
+ public:
+  explicit Use(const Statement& statement) : statement_(statement.get()) {}
+  ~Use() {
+    if (statement_ == nullptr) return;
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+  }
+  Use(const Use&) = delete;
+  Use& operator=(const Use&) = delete;
+
+  bool Ready() const { return statement_ != nullptr; }
+  Use& Text(int index, std::string_view text) {
+    sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  Use& Blob(int index, const std::string& bytes) {
+    sqlite3_bind_blob(statement_, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  Use& Int(int index, std::int64_t value) {
+    sqlite3_bind_int64(statement_, index, value);
+    return *this;
+  }
+  template <typename T>
+  Use& Optional(int index, const std::optional<T>& value) {
+    if (value) return Int(index, *value);
+    sqlite3_bind_null(statement_, index);
+    return *this;
+  }
+  // SQLITE_ROW, SQLITE_DONE or an error code.
+  int Step() { return sqlite3_step(statement_); }
+  sqlite3_stmt* get() const { return statement_; }
+
+ private:
+  sqlite3_stmt* statement_;
+};
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+  const void* bytes = sqlite3_column_blob(statement, column);
+  if (bytes == nullptr) return {};
+  return std::string(static_cast<const char*>(bytes), static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+}
+
+std::optional<std::int64_t> ColumnOptional(sqlite3_stmt* statement, int column) {
+  if (sqlite3_column_type(statement, column) == SQLITE_NULL) return std::nullopt;
+  return sqlite3_column_int64(statement, column);
+}
+
+// The players packed into bytes: per player the name and the plain name, each
+// as a 4-byte length and its bytes, the team (4 bytes), whether a score
+// follows (1 byte) and the score (4 bytes); numbers low byte first.
+void PutNumber(std::string& bytes, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+std::string PackedPlayers(const std::vector<IndexedPlayer>& players) {
+  std::string bytes;
+  for (const IndexedPlayer& player : players) {
+    for (const std::string* text : {&player.name, &player.plain_name}) {
+      PutNumber(bytes, static_cast<std::uint32_t>(text->size()));
+      bytes += *text;
+    }
+    PutNumber(bytes, static_cast<std::uint32_t>(player.team));
+    bytes.push_back(player.score ? 1 : 0);
+    PutNumber(bytes, static_cast<std::uint32_t>(player.score.value_or(0)));
+  }
+  return bytes;
+}
+
+class PackedReader {
+ public:
+  explicit PackedReader(std::string_view bytes) : bytes_(bytes) {}
+  bool AtEnd() const { return bytes_.empty(); }
+  std::optional<std::uint32_t> Number() {
+    if (bytes_.size() < 4) return std::nullopt;
+    std::uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) value |= std::uint32_t{static_cast<unsigned char>(bytes_[i])} << (8 * i);
+    bytes_.remove_prefix(4);
+    return value;
+  }
+  std::optional<std::string> Text() {
+    const std::optional<std::uint32_t> size = Number();
+    if (!size || *size > bytes_.size()) return std::nullopt;
+    std::string text(bytes_.substr(0, *size));
+    bytes_.remove_prefix(*size);
+    return text;
+  }
+  std::optional<bool> Flag() {
+    if (bytes_.empty()) return std::nullopt;
+    const bool flag = bytes_[0] != 0;
+    bytes_.remove_prefix(1);
+    return flag;
+  }
+
+ private:
+  std::string_view bytes_;
+};
+
+// The players of packed bytes; those before a damaged part.
+std::vector<IndexedPlayer> UnpackedPlayers(std::string_view bytes) {
+  std::vector<IndexedPlayer> players;
+  PackedReader reader(bytes);
+  while (!reader.AtEnd()) {
+    std::optional<std::string> name = reader.Text();
+    std::optional<std::string> plain_name = reader.Text();
+    const std::optional<std::uint32_t> team = reader.Number();
+    const std::optional<bool> scored = reader.Flag();
+    const std::optional<std::uint32_t> score = reader.Number();
+    if (!name || !plain_name || !team || !scored || !score) break;
+    IndexedPlayer& player = players.emplace_back();
+    player.name = *std::move(name);
+    player.plain_name = *std::move(plain_name);
+    player.team = static_cast<int>(*team);
+    if (*scored) player.score = static_cast<int>(*score);
+  }
+  return players;
+}
+
+std::string PlayerSearchText(const std::vector<IndexedPlayer>& players) {
+  std::string text;
+  for (const IndexedPlayer& player : players) {
+    text += FoldedText(player.plain_name);
+    text += '\n';
+  }
+  return text;
+}
+
+// The demo of the statement's row, whose columns are KV_DEMO_COLUMNS.
+IndexedDemo ReadDemo(sqlite3_stmt* row) {
+  IndexedDemo demo;
+  demo.key.folder = ColumnText(row, 0);
+  demo.key.file_name = ColumnText(row, 1);
+  demo.key.size = sqlite3_column_int64(row, 2);
+  demo.key.modified_ns = sqlite3_column_int64(row, 3);
+  demo.key.inode = static_cast<std::uint64_t>(sqlite3_column_int64(row, 4));
+  demo.demo_name = ColumnText(row, 5);
+  demo.protocol = sqlite3_column_int(row, 6);
+  demo.map = ColumnText(row, 7);
+  if (const std::optional<std::int64_t> number = ColumnOptional(row, 8)) demo.game_type_number = static_cast<int>(*number);
+  demo.game_type = ColumnText(row, 9);
+  demo.game_name = ColumnText(row, 10);
+  demo.server_name = ColumnText(row, 11);
+  demo.players = UnpackedPlayers(ColumnText(row, 12));
+  demo.score_text = ColumnText(row, 13);
+  demo.length_ms = ColumnOptional(row, 14);
+  demo.recorded = sqlite3_column_int64(row, 15);
+  return demo;
+}
+
+bool IsDamaged(int code) {
+  const int primary = code & 0xFF;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+bool IsBusy(int code) {
+  const int primary = code & 0xFF;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// How a database file came out of its first checks.
+enum class Opened { kReady, kEmpty, kNewer, kDamaged, kOlder, kLocked, kFailed };
+
+}  // namespace
+
+struct DemoIndex::Database {
+  sqlite3* db = nullptr;
+  State state = State::kUnavailable;
+  std::string message;
+
+  Statement find, folder_demos, store, folder_names, forget, folders, find_player, begin, commit, rollback;
+
+  ~Database() { Close(); }
+
+  void Close() {
+    for (Statement* statement :
+         {&find, &folder_demos, &store, &folder_names, &forget, &folders, &find_player, &begin, &commit, &rollback}) {
+      *statement = Statement();
+    }
+    sqlite3_close_v2(db);
+    db = nullptr;
+  }
+
+  int Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+  bool OpenFile(const std::string& path, int flags, int busy_timeout_ms) {
+    Close();
+    if (sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+      Close();
+      return false;
+    }
+    sqlite3_busy_timeout(db, busy_timeout_ms);
+    return true;
+  }
+
+  static Opened Failure(int code) {
+    return IsDamaged(code) ? Opened::kDamaged : IsBusy(code) ? Opened::kLocked : Opened::kFailed;
+  }
+
+  Opened Check() {
+    // The version and the tables in one statement, so in one view of the
+    // file: another program may be making the tables meanwhile.
+    Statement layout(db, "SELECT (SELECT user_version FROM pragma_user_version), (SELECT count(*) FROM sqlite_schema)");
+    if (!layout.get()) return Failure(sqlite3_errcode(db));
+    std::int64_t version = 0, tables = 0;
+    {
+      Use use(layout);
+      const int code = use.Step();
+      if (code != SQLITE_ROW) return Failure(code);
+      version = sqlite3_column_int64(use.get(), 0);
+      tables = sqlite3_column_int64(use.get(), 1);
+    }
+    if (version > kSchemaVersion) return Opened::kNewer;
+    // A new file, or one that is no library of ours.
+    if (version == 0) return tables == 0 ? Opened::kEmpty : Opened::kOlder;
+    if (version < kSchemaVersion) return Opened::kOlder;
+    Statement check(db, "PRAGMA quick_check(1)");
+    if (!check.get()) return IsBusy(sqlite3_errcode(db)) ? Opened::kLocked : Opened::kDamaged;
+    Use use(check);
+    const int code = use.Step();
+    if (code == SQLITE_ROW) return ColumnText(use.get(), 0) == "ok" ? Opened::kReady : Opened::kDamaged;
+    return IsBusy(code) ? Opened::kLocked : Opened::kDamaged;
+  }
+
+  // Turns the write-ahead log on (two programs may then read while one
+  // writes) and makes the tables; false when another program holds the file
+  // past the timeout or it cannot be written.
+  int MakeSchema() {
+    Exec("PRAGMA journal_mode=WAL");
+    Exec("PRAGMA synchronous=NORMAL");
+    int code = Exec("BEGIN IMMEDIATE");
+    if (code != SQLITE_OK) return code;
+    code = Exec(kSchema);
+    if (code != SQLITE_OK) {
+      Exec("ROLLBACK");
+      return code;
+    }
+    code = Exec("COMMIT");
+    if (code != SQLITE_OK) Exec("ROLLBACK");
+    return code;
+  }
+
+  void Prepare() {
+    find = Statement(db, "SELECT " KV_DEMO_COLUMNS " FROM demos WHERE folder = ?1 AND file_name = ?2");
+    folder_demos = Statement(db, "SELECT " KV_DEMO_COLUMNS " FROM demos WHERE folder = ?1");
+    folder_names = Statement(db, "SELECT file_name FROM demos WHERE folder = ?1");
+    folders = Statement(db, "SELECT DISTINCT folder FROM demos ORDER BY folder");
+    find_player = Statement(
+        db, "SELECT " KV_DEMO_COLUMNS " FROM demos WHERE instr(player_search, ?1) > 0 ORDER BY recorded DESC");
+    if (state != State::kReadWrite) return;
+    store = Statement(db, "INSERT OR REPLACE INTO demos (" KV_DEMO_COLUMNS ", player_search) VALUES"
+                          " (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17)");
+    forget = Statement(db, "DELETE FROM demos WHERE folder = ?1 AND file_name = ?2");
+    begin = Statement(db, "BEGIN IMMEDIATE");
+    commit = Statement(db, "COMMIT");
+    rollback = Statement(db, "ROLLBACK");
+  }
+
+  void Open(const std::string& path, int busy_timeout_ms) {
+    std::error_code ignored;
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      if (!OpenFile(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, busy_timeout_ms)) {
+        OpenReadOnly(path, busy_timeout_ms, kNotWritable);
+        return;
+      }
+      const Opened opened = Check();
+      if (opened == Opened::kDamaged || opened == Opened::kOlder) {
+        if (attempt == 0 && Remove(path)) {
+          message = opened == Opened::kDamaged ? kRebuiltDamaged : kRebuiltOlder;
+          continue;
+        }
+        Fail(kDamagedNow);
+        return;
+      }
+      if (opened == Opened::kNewer) {
+        OpenReadOnly(path, busy_timeout_ms, kNewerSchema);
+        return;
+      }
+      if (opened == Opened::kLocked) {
+        Fail(kLocked);
+        return;
+      }
+      if (opened == Opened::kFailed) {
+        Fail(kNotWritable);
+        return;
+      }
+      if (sqlite3_db_readonly(db, "main") == 1) {
+        OpenReadOnly(path, busy_timeout_ms, kNotWritable);
+        return;
+      }
+      const int code = opened == Opened::kEmpty ? MakeSchema() : SQLITE_OK;
+      if (code != SQLITE_OK) {
+        if (IsBusy(code)) {
+          Fail(kLocked);
+        } else {
+          OpenReadOnly(path, busy_timeout_ms, kNotWritable);
+        }
+        return;
+      }
+      state = State::kReadWrite;
+      Prepare();
+      return;
+    }
+  }
+
+  // Reads an existing database without ever writing it.
+  void OpenReadOnly(const std::string& path, int busy_timeout_ms, const char* why) {
+    message = why;
+    if (!OpenFile(path, SQLITE_OPEN_READONLY, busy_timeout_ms)) {
+      state = State::kUnavailable;
+      return;
+    }
+    state = State::kReadOnly;
+    Prepare();
+  }
+
+  void Fail(const char* why) {
+    Close();
+    state = State::kUnavailable;
+    message = why;
+  }
+
+  // Deletes the database file and its log; false when it stays.
+  bool Remove(const std::string& path) {
+    Close();
+    std::error_code error;
+    for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(path + suffix, error);
+    std::filesystem::remove(path, error);
+    return !error;
+  }
+
+  // Takes note of a failed statement: a damaged file is given up for this
+  // run (the connection stays open, for a statement may be in use), a busy
+  // one only loses this write.
+  void Failed(int code) {
+    if (IsDamaged(code)) {
+      state = State::kUnavailable;
+      message = kDamagedNow;
+    } else if (IsBusy(code)) {
+      message = kBusyWrite;
+    }
+  }
+
+  bool StoreOne(const IndexedDemo& demo) {
+    Use use(store);
+    use.Text(1, demo.key.folder)
+        .Text(2, demo.key.file_name)
+        .Int(3, demo.key.size)
+        .Int(4, demo.key.modified_ns)
+        .Int(5, static_cast<std::int64_t>(demo.key.inode))
+        .Text(6, demo.demo_name)
+        .Int(7, demo.protocol)
+        .Text(8, demo.map)
+        .Optional(9, demo.game_type_number)
+        .Text(10, demo.game_type)
+        .Text(11, demo.game_name)
+        .Text(12, demo.server_name)
+        .Blob(13, PackedPlayers(demo.players))
+        .Text(14, demo.score_text)
+        .Optional(15, demo.length_ms)
+        .Int(16, demo.recorded)
+        .Text(17, PlayerSearchText(demo.players));
+    const int code = use.Step();
+    if (code == SQLITE_DONE) return true;
+    Failed(code);
+    return false;
+  }
+
+  bool Run(const Statement& statement) {
+    Use use(statement);
+    const int code = use.Step();
+    if (code == SQLITE_DONE) return true;
+    Failed(code);
+    return false;
+  }
+
+  // Runs `work` in one write transaction; false, with nothing written, when
+  // the transaction or the work fails.
+  template <typename Work>
+  bool Transaction(Work work) {
+    if (state != State::kReadWrite || !store.get()) return false;
+    if (!Run(begin)) return false;
+    if (work() && Run(commit)) return true;
+    if (db != nullptr && !sqlite3_get_autocommit(db)) Run(rollback);
+    return false;
+  }
+
+  std::vector<IndexedDemo> Rows(const Statement& statement, std::string_view text) {
+    std::vector<IndexedDemo> demos;
+    if (state == State::kUnavailable || !statement.get()) return demos;
+    Use use(statement);
+    use.Text(1, text);
+    int code = SQLITE_OK;
+    while ((code = use.Step()) == SQLITE_ROW) demos.push_back(ReadDemo(use.get()));
+    if (code != SQLITE_DONE) Failed(code);
+    return demos;
+  }
+};
+
+DemoIndex::DemoIndex(const std::string& path) : DemoIndex(path, kBusyTimeoutMs) {}
+
+DemoIndex::DemoIndex(const std::string& path, int busy_timeout_ms) : database_(std::make_unique<Database>()) {
+  database_->Open(path, busy_timeout_ms);
+}
+
+DemoIndex::~DemoIndex() = default;
+
+DemoIndex::State DemoIndex::state() const { return database_->state; }
+
+const std::string& DemoIndex::StatusMessage() const { return database_->message; }
+
+std::optional<IndexedDemo> DemoIndex::Find(const DemoFileKey& key) {
+  Database& d = *database_;
+  if (d.state == State::kUnavailable || !d.find.get()) return std::nullopt;
+  Use use(d.find);
+  use.Text(1, key.folder).Text(2, key.file_name);
+  const int code = use.Step();
+  if (code != SQLITE_ROW) {
+    if (code != SQLITE_DONE) d.Failed(code);
+    return std::nullopt;
+  }
+  IndexedDemo demo = ReadDemo(use.get());
+  if (!(demo.key == key)) return std::nullopt;
+  return demo;
+}
+
+std::vector<IndexedDemo> DemoIndex::FolderDemos(const std::string& folder) {
+  return database_->Rows(database_->folder_demos, folder);
+}
+
+bool DemoIndex::Store(const IndexedDemo& demo) {
+  return database_->Transaction([&] { return database_->StoreOne(demo); });
+}
+
+bool DemoIndex::Store(const std::vector<IndexedDemo>& demos) {
+  return database_->Transaction([&] {
+    for (const IndexedDemo& demo : demos) {
+      if (!database_->StoreOne(demo)) return false;
+    }
+    return true;
+  });
+}
+
+void DemoIndex::ForgetMissing(const std::string& folder, const std::vector<std::string>& present) {
+  Database& d = *database_;
+  if (d.state != State::kReadWrite || !d.folder_names.get()) return;
+  d.Transaction([&] {
+    const std::unordered_set<std::string_view> kept(present.begin(), present.end());
+    std::vector<std::string> gone;
+    {
+      Use names(d.folder_names);
+      names.Text(1, folder);
+      int code = SQLITE_OK;
+      while ((code = names.Step()) == SQLITE_ROW) {
+        std::string name = ColumnText(names.get(), 0);
+        if (!kept.contains(name)) gone.push_back(std::move(name));
+      }
+      if (code != SQLITE_DONE) {
+        d.Failed(code);
+        return false;
+      }
+    }
+    for (const std::string& name : gone) {
+      Use forget(d.forget);
+      forget.Text(1, folder).Text(2, name);
+      const int code = forget.Step();
+      if (code != SQLITE_DONE) {
+        d.Failed(code);
+        return false;
+      }
+    }
+    return true;
+  });
+}
+
+std::vector<std::string> DemoIndex::Folders() {
+  Database& d = *database_;
+  std::vector<std::string> folders;
+  if (d.state == State::kUnavailable || !d.folders.get()) return folders;
+  Use use(d.folders);
+  int code = SQLITE_OK;
+  while ((code = use.Step()) == SQLITE_ROW) folders.push_back(ColumnText(use.get(), 0));
+  if (code != SQLITE_DONE) d.Failed(code);
+  return folders;
+}
+
+std::vector<IndexedDemo> DemoIndex::FindPlayer(std::string_view text) {
+  // No name holds a line break, which parts the names in the searched text.
+  if (text.empty() || text.find('\n') != std::string_view::npos) return {};
+  return database_->Rows(database_->find_player, FoldedText(text));
+}
+
+std::string DemoIndexPath(const std::string& data_dir) { return data_dir + "/demo-library.sqlite"; }
+
+}  // namespace kv

@@ -1,0 +1,133 @@
+#include "library/IndexScan.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+#include "analysis/ColourText.h"
+#include "analysis/DemoScan.h"
+#include "analysis/InfoText.h"
+#include "analysis/PropertiesText.h"
+#include "analysis/Roster.h"
+#include "core/DecimalText.h"
+#include "library/FoldedText.h"
+#include "protocol/DemoProtocol.h"
+
+namespace kv {
+namespace {
+
+constexpr std::string_view kDm3Extension = ".dm3";
+constexpr std::string_view kMissing = "-1";  // what an info lookup gives for a missing key
+constexpr std::string_view kScoreDash = " \u2013 ";
+
+// The demo list's name of the file: a ".dm3" file without its extension, a
+// later format's file whole.
+std::string DemoNameOfFile(const std::string& file_name) {
+  if (!protocol::ProtocolOfDemoName(file_name) && file_name.size() > kDm3Extension.size()) {
+    return file_name.substr(0, file_name.size() - kDm3Extension.size());
+  }
+  return file_name;
+}
+
+// An info value, empty for a key the demo lacks.
+std::string ValueOrEmpty(std::string value) { return value == kMissing ? std::string() : value; }
+
+// "YYYY-MM-DD HH:MM:SS" as a time of the local time zone.
+std::optional<std::int64_t> LocalTimestamp(const std::string& text) {
+  std::tm local{};
+  char end = 0;
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &local.tm_year, &local.tm_mon, &local.tm_mday,
+                  &local.tm_hour, &local.tm_min, &local.tm_sec, &end) != 6) {
+    return std::nullopt;
+  }
+  if (local.tm_mon < 1 || local.tm_mon > 12 || local.tm_mday < 1 || local.tm_mday > 31 || local.tm_hour > 23 ||
+      local.tm_min > 59 || local.tm_sec > 60) {
+    return std::nullopt;
+  }
+  local.tm_year -= 1900;
+  local.tm_mon -= 1;
+  local.tm_isdst = -1;
+  const std::time_t seconds = std::mktime(&local);
+  if (seconds == static_cast<std::time_t>(-1)) return std::nullopt;
+  return static_cast<std::int64_t>(seconds);
+}
+
+std::vector<IndexedPlayer> IndexedPlayers(const DemoInfo& info) {
+  constexpr int kSpectatorTeam = 3;
+  const Roster roster = BuildRoster(info);
+  std::vector<IndexedPlayer> players;
+  for (const RankedPlayer& ranked : PlayersByScore(info, roster)) {
+    const PlayerInf& player = *ranked.facts;
+    IndexedPlayer indexed;
+    indexed.name = player.name;
+    indexed.plain_name = StripColourCodes(player.name, player.colour_codes);
+    indexed.team = player.team < 0 ? 0 : std::min(player.team, kSpectatorTeam);
+    if (player.score != NoScore && player.score != SpectatorScore) indexed.score = player.score;
+    players.push_back(std::move(indexed));
+  }
+  return players;
+}
+
+// A team game's "red – blue", a duel's "first – second", else the leader's
+// score; empty when the demo tells no score.
+std::string ScoreText(const DemoInfo& info, const IndexedDemo& demo) {
+  constexpr int kDuel = 1;
+  if (info.team_scores) {
+    return std::to_string(info.team_scores->red) + std::string(kScoreDash) + std::to_string(info.team_scores->blue);
+  }
+  std::vector<int> scores;
+  for (const IndexedPlayer& player : demo.players) {
+    if (player.score) scores.push_back(*player.score);
+  }
+  if (scores.empty()) return {};
+  if (demo.game_type_number == kDuel && scores.size() >= 2) {
+    return std::to_string(scores[0]) + std::string(kScoreDash) + std::to_string(scores[1]);
+  }
+  return std::to_string(scores[0]);
+}
+
+}  // namespace
+
+std::optional<DemoFileKey> FileKeyOf(const std::string& folder, const std::string& file_name) {
+  struct stat status {};
+  if (::stat((folder + "/" + file_name).c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  DemoFileKey key;
+  key.folder = folder;
+  key.file_name = file_name;
+  key.size = static_cast<std::int64_t>(status.st_size);
+  key.modified_ns = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
+  key.inode = static_cast<std::uint64_t>(status.st_ino);
+  return key;
+}
+
+std::optional<IndexedDemo> ScanForIndex(const std::string& folder, const std::string& file_name) {
+  // The key is taken before the scan: a file written meanwhile keys as the
+  // older file and is scanned again next time.
+  std::optional<DemoFileKey> key = FileKeyOf(folder, file_name);
+  if (!key) return std::nullopt;
+  const DemoInfo info = ScanDemo(folder + "/" + file_name);
+  if (!info.readable) return std::nullopt;
+
+  IndexedDemo demo;
+  demo.key = *std::move(key);
+  demo.demo_name = DemoNameOfFile(file_name);
+  demo.protocol = info.protocol;
+  demo.map = FoldedText(ServerInfoValue(info, "mapname"));
+  const std::string game_type = ServerInfoValue(info, "g_gametype");
+  if (game_type != kMissing) {
+    demo.game_type_number = ParseDecimal(game_type);
+    demo.game_type = GameTypeText(ModGameName(info.server_info), game_type, IsQuakeLiveDemo(info));
+  }
+  demo.game_name = ValueOrEmpty(GameNameText(info));
+  demo.server_name = StripColourCodes(ValueOrEmpty(ServerInfoValue(info, "sv_hostname")), ColourCodesOf(info));
+  demo.players = IndexedPlayers(info);
+  demo.score_text = ScoreText(info, demo);
+  demo.length_ms = info.length_ms;
+  const std::optional<std::int64_t> timestamp = LocalTimestamp(ServerInfoValue(info, "g_timestamp"));
+  demo.recorded = timestamp.value_or(demo.key.modified_ns / 1'000'000'000);
+  return demo;
+}
+
+}  // namespace kv
