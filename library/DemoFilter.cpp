@@ -1,8 +1,11 @@
 #include "library/DemoFilter.h"
 
-#include <string.h>  // memmem
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <array>
+#include <cstring>
 #include <ctime>
 #include <utility>
 
@@ -14,8 +17,39 @@ namespace {
 
 constexpr std::string_view kNoMap = "-1";
 
-bool Contains(const std::string& text, const std::string& part) {
-  return ::memmem(text.data(), text.size(), part.data(), part.size()) != nullptr;
+// Whether `part` (not empty) occurs in `text`. The texts are short, a
+// hundred bytes or so, where the set-up of memmem or of a memchr per
+// candidate costs more than the search: each place where the first two bytes
+// agree is found 16 places at a time, and only there is the rest compared.
+bool Contains(std::string_view text, std::string_view part) {
+  const std::size_t size = part.size();
+  if (size > text.size()) return false;
+  if (size == 1) return std::memchr(text.data(), part[0], text.size()) != nullptr;
+  const char* const bytes = text.data();
+  const std::size_t starts = text.size() - size + 1;  // the places `part` may start at
+  const auto rest_agrees = [&](std::size_t at) {
+    return std::memcmp(bytes + at + 2, part.data() + 2, size - 2) == 0;
+  };
+  std::size_t at = 0;
+#if defined(__SSE2__)
+  const __m128i first = _mm_set1_epi8(part[0]);
+  const __m128i second = _mm_set1_epi8(part[1]);
+  // Sixteen starts at a time; the second load ends before the text does,
+  // since `part` has a byte after its second.
+  for (; at + 16 <= starts; at += 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at + 1));
+    auto candidates = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, first), _mm_cmpeq_epi8(next, second))));
+    for (; candidates != 0; candidates &= candidates - 1) {
+      if (rest_agrees(at + static_cast<std::size_t>(__builtin_ctz(candidates)))) return true;
+    }
+  }
+#endif
+  for (; at < starts; ++at) {
+    if (bytes[at] == part[0] && bytes[at + 1] == part[1] && rest_agrees(at)) return true;
+  }
+  return false;
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -31,7 +65,7 @@ int LocalYear(std::int64_t seconds) {
 bool MatchesType(const std::string& type, const std::string& text) {
   const std::size_t number = type.rfind('\n');
   if (number == std::string::npos) return Contains(type, text);
-  return ::memmem(type.data(), number, text.data(), text.size()) != nullptr ||
+  return Contains(std::string_view(type).substr(0, number), text) ||
          std::string_view(type).substr(number + 1) == text;
 }
 
@@ -54,9 +88,7 @@ DemoSearchText SearchTextOf(const DemoEntry& entry, const IndexedDemo* facts) {
     demo.game = FoldedText(facts->game_name);
     demo.year = LocalYear(facts->recorded);
   }
-  demo.words.reserve(demo.name.size() + demo.map.size() + demo.players.size() + demo.server.size() + 3);
-  demo.words += demo.name;
-  demo.words += '\n';
+  demo.words.reserve(demo.map.size() + demo.players.size() + demo.server.size() + 2);
   demo.words += demo.map;
   demo.words += '\n';
   demo.words += demo.players;
@@ -116,7 +148,7 @@ bool DemoFilter::Matches(const DemoSearchText& demo) const {
   for (const Term& term : terms_) {
     bool found = false;
     switch (term.field) {
-      case Field::kAny: found = Contains(demo.words, term.text); break;
+      case Field::kAny: found = Contains(demo.name, term.text) || Contains(demo.words, term.text); break;
       case Field::kMap: found = Contains(demo.map, term.text); break;
       case Field::kPlayer: found = Contains(demo.players, term.text); break;
       case Field::kType: found = MatchesType(demo.type, term.text); break;

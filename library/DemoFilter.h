@@ -28,8 +28,9 @@ struct DemoSearchText {
   std::string type;     // game type name and number, "\n" between
   std::string game;
   int year = 0;         // 0 while not scanned
-  // What a plain word searches: name, map, players and server, each ended by
-  // "\n", in one text so that a keystroke makes one search per demo.
+  // What a plain word searches besides the name: map, players and server,
+  // each ended by "\n", in one text so that a keystroke makes few searches
+  // per demo. The name stays apart, so a renamed demo needs a new name only.
   std::string words;
 };
 

@@ -107,12 +107,16 @@ std::optional<IndexedDemo> ScanForIndex(const std::string& folder, const std::st
   // older file and is scanned again next time.
   std::optional<DemoFileKey> key = FileKeyOf(folder, file_name);
   if (!key) return std::nullopt;
-  const DemoInfo info = ScanDemo(folder + "/" + file_name);
+  return ScanForIndex(*std::move(key));
+}
+
+std::optional<IndexedDemo> ScanForIndex(DemoFileKey key) {
+  const DemoInfo info = ScanDemo(key.folder + "/" + key.file_name);
   if (!info.readable) return std::nullopt;
 
   IndexedDemo demo;
-  demo.key = *std::move(key);
-  demo.demo_name = DemoNameOfFile(file_name);
+  demo.demo_name = DemoNameOfFile(key.file_name);
+  demo.key = std::move(key);
   demo.protocol = info.protocol;
   demo.map = FoldedText(ServerInfoValue(info, "mapname"));
   const std::string game_type = ServerInfoValue(info, "g_gametype");

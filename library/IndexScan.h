@@ -16,5 +16,7 @@ std::optional<DemoFileKey> FileKeyOf(const std::string& folder, const std::strin
 // The facts the library keeps of that file, by its full scan; no value when
 // the file cannot be read.
 std::optional<IndexedDemo> ScanForIndex(const std::string& folder, const std::string& file_name);
+// The same, of the file whose key was just taken (FileKeyOf).
+std::optional<IndexedDemo> ScanForIndex(DemoFileKey key);
 
 }  // namespace kv

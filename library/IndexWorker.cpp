@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include "library/DemoIndex.h"
@@ -44,6 +45,13 @@ void IndexWorker::Run(std::string database_path, std::string folder, std::vector
     }
     std::stable_sort(keys.begin(), keys.end(),
                      [](const DemoFileKey& a, const DemoFileKey& b) { return a.modified_ns > b.modified_ns; });
+    // What the library holds of the folder, read at once rather than one
+    // demo at a time.
+    std::unordered_map<std::string, IndexedDemo> stored;
+    for (IndexedDemo& demo : index.FolderDemos(folder)) {
+      std::string name = demo.key.file_name;
+      stored.emplace(std::move(name), std::move(demo));
+    }
 
     const std::size_t total = file_names.size();
     std::size_t done = total - keys.size();  // the files gone since the listing count as done
@@ -59,9 +67,10 @@ void IndexWorker::Run(std::string database_path, std::string folder, std::vector
         cancelled = true;
         break;
       }
-      if (std::optional<IndexedDemo> stored = index.Find(key)) {
-        if (callbacks_.indexed) callbacks_.indexed(*stored);
-      } else if (std::optional<IndexedDemo> scanned = ScanForIndex(folder, key.file_name)) {
+      const auto held = stored.find(key.file_name);
+      if (held != stored.end() && held->second.key == key) {
+        if (callbacks_.indexed) callbacks_.indexed(held->second);
+      } else if (std::optional<IndexedDemo> scanned = ScanForIndex(key)) {
         if (callbacks_.indexed) callbacks_.indexed(*scanned);
         batch.push_back(*std::move(scanned));
         if (batch.size() >= kBatchDemos || std::chrono::steady_clock::now() - last_store >= kBatchTime) store();
