@@ -83,7 +83,10 @@ DemoSearchText SearchTextOf(const DemoEntry& entry, const IndexedDemo* facts) {
     demo.server = FoldedText(facts->server_name);
     if (!facts->game_type.empty() || facts->game_type_number) {
       demo.type = FoldedText(facts->game_type);
-      if (facts->game_type_number) demo.type += "\n" + std::to_string(*facts->game_type_number);
+      if (facts->game_type_number) {
+        demo.type += '\n';
+        demo.type += std::to_string(*facts->game_type_number);
+      }
     }
     demo.game = FoldedText(facts->game_name);
     demo.year = LocalYear(facts->recorded);
