@@ -174,6 +174,35 @@ TEST_F(DemoIndexTest, DamagedFileIsBuiltAnew) {
   }
 }
 
+// Rows another program wrote wrongly: players cut short or claiming more
+// bytes than they hold, texts where numbers belong.
+TEST_F(DemoIndexTest, MalformedRowsReadAsFarAsTheyGo) {
+  const IndexedDemo demo = Sample("/demos", "a.dm_68");
+  {
+    DemoIndex index(path_);
+    ASSERT_TRUE(index.Store(demo));
+  }
+  const struct {
+    const char* update;
+    std::size_t players;
+  } cases[] = {
+      {"UPDATE demos SET players = substr(players, 1, 45)", 1},
+      {"UPDATE demos SET players = x'FFFFFFFF41'", 0},
+      {"UPDATE demos SET players = 'text', size = 'big', game_type_number = 'x', length_ms = x'00'", 0},
+  };
+  for (const auto& c : cases) {
+    {
+      DemoIndex index(path_);
+      ASSERT_TRUE(index.Store(demo));
+    }
+    ASSERT_EQ(OtherProgram(path_).Exec(c.update), SQLITE_OK) << c.update;
+    DemoIndex index(path_);
+    const std::vector<IndexedDemo> demos = index.FolderDemos("/demos");
+    ASSERT_EQ(demos.size(), 1u) << c.update;
+    EXPECT_EQ(demos[0].players.size(), c.players) << c.update;
+  }
+}
+
 TEST_F(DemoIndexTest, DatabaseOfAnotherLayoutIsBuiltAnew) {
   {
     OtherProgram other(path_);
