@@ -293,8 +293,8 @@ struct DemoIndex::Database {
   }
 
   // Turns the write-ahead log on (two programs may then read while one
-  // writes) and makes the tables; false when another program holds the file
-  // past the timeout or it cannot be written.
+  // writes) and makes the tables; the error code when another program holds
+  // the file past the timeout or it cannot be written.
   int MakeSchema() {
     Exec("PRAGMA journal_mode=WAL");
     Exec("PRAGMA synchronous=NORMAL");
