@@ -2,10 +2,14 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QDateTime>
 #include <QFont>
+#include <QLocale>
 #include <QMimeData>
 #include <QStyle>
+#include <algorithm>
 
+#include "app/DemoColumns.h"
 #include "core/DemoListing.h"
 #include "core/PlayList.h"
 #include "views/LocalText.h"
@@ -48,8 +52,141 @@ std::optional<std::string> DemoListModel::UnplayableReason(const DemoEntry& entr
   return QuakeLiveDemoMessage(entry.demo_name);
 }
 
+std::optional<int> DemoListModel::TakeFacts(const IndexedDemo& demo) {
+  if (rows_changed_) {
+    row_of_.clear();
+    for (std::size_t row = 0; row < entries_.size(); ++row) row_of_[entries_[row].demo_name] = int(row);
+    rows_changed_ = false;
+  }
+  facts_[demo.demo_name] = ShowFacts(demo);
+  // The search text takes the name and map as the list shows them.
+  const auto row = row_of_.find(demo.demo_name);
+  const DemoEntry entry = row != row_of_.end() ? entries_[std::size_t(row->second)]
+                                               : DemoEntry{demo.demo_name, demo.map, {}, false};
+  search_[demo.demo_name] = SearchTextOf(entry, &demo);
+  return row != row_of_.end() ? std::optional<int>(row->second) : std::nullopt;
+}
+
+void DemoListModel::SetFacts(const std::vector<IndexedDemo>& demos) {
+  facts_.clear();
+  search_.clear();
+  rows_changed_ = true;
+  for (const IndexedDemo& demo : demos) TakeFacts(demo);
+}
+
+void DemoListModel::AddFacts(const std::vector<IndexedDemo>& demos) {
+  int first = int(entries_.size());
+  int last = -1;
+  for (const IndexedDemo& demo : demos) {
+    const auto known = facts_.find(demo.demo_name);
+    if (known != facts_.end() && SameFile(known->second, demo.key)) continue;
+    const std::optional<int> row = TakeFacts(demo);
+    if (!row) continue;
+    first = std::min(first, *row);
+    last = std::max(last, *row);
+  }
+  if (last >= first && columnCount() > kFirstChosenColumn)
+    emit dataChanged(index(first, kFirstChosenColumn), index(last, columnCount() - 1));
+}
+
+const ShownFacts* DemoListModel::FactsOf(const std::string& demo_name) const {
+  const auto found = facts_.find(demo_name);
+  return found == facts_.end() ? nullptr : &found->second;
+}
+
+const DemoSearchText& DemoListModel::SearchText(int row) const {
+  const DemoEntry& entry = entries_[std::size_t(row)];
+  const auto found = search_.find(entry.demo_name);
+  if (found != search_.end()) return found->second;
+  return search_.emplace(entry.demo_name, SearchTextOf(entry, nullptr)).first->second;
+}
+
+bool DemoListModel::Less(int column, int left_row, int right_row) const {
+  const DemoEntry& left = entries_[std::size_t(left_row)];
+  const DemoEntry& right = entries_[std::size_t(right_row)];
+  // Known before unknown, then the values, then the list's own order.
+  const auto by = [&](auto key) -> bool {
+    const auto a = key(left);
+    const auto b = key(right);
+    if (a.has_value() != b.has_value()) return a.has_value();
+    if (a && b) {
+      if constexpr (std::is_same_v<std::decay_t<decltype(*a)>, std::string>) {
+        if (*a != *b) return DemoNameLess(*a, *b);
+      } else {
+        if (*a != *b) return *a < *b;
+      }
+    }
+    return left_row < right_row;
+  };
+  const auto facts = [this](const DemoEntry& entry) { return FactsOf(entry.demo_name); };
+  switch (column) {
+    case kMapColumn:
+      return by([](const DemoEntry& e) { return std::optional<std::string>(e.map_name); });
+    case kLengthColumn:
+      return by([](const DemoEntry& e) { return std::optional<long long>(LengthSeconds(e.length_text)); });
+    case kGameTypeColumn:
+      return by([&](const DemoEntry& e) {
+        const ShownFacts* f = facts(e);
+        return f && !f->game_type.empty() ? std::optional<std::string>(f->game_type) : std::nullopt;
+      });
+    case kPlayersColumn:
+      return by([&](const DemoEntry& e) {
+        const ShownFacts* f = facts(e);
+        return f && !f->players.empty() ? std::optional<std::string>(f->players) : std::nullopt;
+      });
+    case kScoreColumn:
+      return by([&](const DemoEntry& e) {
+        const ShownFacts* f = facts(e);
+        return f ? f->score_number : std::nullopt;
+      });
+    case kGameColumn:
+      return by([&](const DemoEntry& e) {
+        const ShownFacts* f = facts(e);
+        return f && !f->game.empty() ? std::optional<std::string>(f->game) : std::nullopt;
+      });
+    case kRecordedColumn:
+      return by([&](const DemoEntry& e) {
+        const ShownFacts* f = facts(e);
+        return f ? std::optional<std::int64_t>(f->recorded) : std::nullopt;
+      });
+  }
+  // The names: the list keeps its rows in their order.
+  return left_row < right_row;
+}
+
+QVariant DemoListModel::FactsData(const DemoEntry& entry, int column, int role) const {
+  const ShownFacts* facts = FactsOf(entry.demo_name);
+  if (!facts) return {};
+  if (role == Qt::ToolTipRole) {
+    if (column != kPlayersColumn || facts->players_cut.empty()) return {};
+    QString names = Local(facts->players);
+    return names.replace(QStringLiteral(", "), QStringLiteral("\n"));
+  }
+  switch (column) {
+    case kGameTypeColumn: return Local(facts->game_type);
+    case kPlayersColumn: return Local(facts->players_cut.empty() ? facts->players : facts->players_cut);
+    case kScoreColumn: return Local(facts->score);
+    case kGameColumn: return Local(facts->game);
+    case kRecordedColumn:
+      return QLocale().toString(QDateTime::fromSecsSinceEpoch(facts->recorded).date(), QLocale::ShortFormat);
+  }
+  return {};
+}
+
 void DemoListModel::RenameSorted(int row, const std::string& name) {
   if (row < 0 || std::size_t(row) >= entries_.size()) return;
+  // The library's facts follow the demo to its new name.
+  const std::string& old_name = entries_[std::size_t(row)].demo_name;
+  if (auto facts = facts_.extract(old_name)) {
+    facts.key() = name;
+    facts_.insert(std::move(facts));
+  }
+  if (auto search = search_.extract(old_name)) {
+    search.key() = name;
+    search.mapped().name = SearchTextOf(DemoEntry{name, {}, {}, false}, nullptr).name;
+    search_.insert(std::move(search));
+  }
+  rows_changed_ = true;
   emit layoutAboutToBeChanged();
   const int to = int(RenameInSortedList(entries_, std::size_t(row), name));
   // Only the renamed row moved; the rows it passed shift by one towards its old place.
@@ -74,7 +211,10 @@ int DemoListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : int(entries_.size());
 }
 
-int DemoListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 3; }
+int DemoListModel::columnCount(const QModelIndex& parent) const {
+  if (parent.isValid()) return 0;
+  return kind_ == ListKind::DemoList ? kDemoColumnCount : kPlayListColumnCount;
+}
 
 QVariant DemoListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || std::size_t(index.row()) >= entries_.size()) return {};
@@ -87,13 +227,23 @@ QVariant DemoListModel::data(const QModelIndex& index, int role) const {
       return role == Qt::FontRole ? unplayable_font_ : unplayable_decoration_;
     }
   }
+  // The fact columns: their text, a cut player list's whole list as the
+  // tooltip, the colour and font of their row.
+  if (index.column() >= kFirstChosenColumn) {
+    if (role == Qt::DisplayRole) return FactsData(entry, index.column(), role);
+    if (role == Qt::ToolTipRole) {
+      if (QVariant tip = FactsData(entry, index.column(), role); tip.isValid()) return tip;
+    } else if (role != Qt::ForegroundRole && role != Qt::FontRole) {
+      return {};
+    }
+  }
   switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
       switch (index.column()) {
-        case 0: return Local(entry.demo_name);
-        case 1: return Local(entry.map_name);
-        case 2: return Local(ShownLength(entry));
+        case kNameColumn: return Local(entry.demo_name);
+        case kMapColumn: return Local(entry.map_name);
+        case kLengthColumn: return Local(ShownLength(entry));
       }
       return {};
     case Qt::DecorationRole:
@@ -117,13 +267,8 @@ QVariant DemoListModel::headerData(int section, Qt::Orientation orientation, int
   if (role == Qt::ToolTipRole && section == 2) {
     return QStringLiteral("The recorded length; ~ marks a length estimated from the file size");
   }
-  if (role != Qt::DisplayRole) return {};
-  switch (section) {
-    case 0: return QStringLiteral("Demoname");
-    case 1: return QStringLiteral("Map");
-    case 2: return QStringLiteral("Length");
-  }
-  return {};
+  if (role != Qt::DisplayRole || section < 0 || section >= columnCount()) return {};
+  return QString::fromLatin1(ColumnCaption(section));
 }
 
 Qt::ItemFlags DemoListModel::flags(const QModelIndex& index) const {

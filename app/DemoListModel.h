@@ -3,15 +3,23 @@
 #include <QAbstractTableModel>
 #include <QIcon>
 #include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
+#include "app/DemoFacts.h"
 #include "core/DemoPlayability.h"
 #include "core/ListKind.h"
 #include "core/ListMoves.h"
+#include "library/DemoFilter.h"
+#include "library/IndexedDemo.h"
 
 namespace kv {
 
 // The rows of one list of the main window over a vector of DemoEntry: the
-// columns "Demoname", "Map" and "Length" (estimates marked "~"), the demo picture, in-place
+// columns "Demoname", "Map" and "Length" (estimates marked "~"), in the demo
+// list followed by the facts the demo library knows (app/DemoColumns.h;
+// empty cells until it knows the demo), the demo picture, in-place
 // editing of demo-list captions, the mark of a play-list demo the game
 // cannot play (a Quake Live demo), and the drag data that names the list a drag
 // came from. What a drop does is the window's business: the model only
@@ -39,7 +47,10 @@ class DemoListModel : public QAbstractTableModel {
   // Edit in two halves, for a change that another object makes through
   // Storage and that may not happen at all.
   void BeginEdit() { beginResetModel(); }
-  void EndEdit() { endResetModel(); }
+  void EndEdit() {
+    rows_changed_ = true;
+    endResetModel();
+  }
   // The game the rows are judged by: rows of demos it cannot play
   // (core/DemoPlayability.h) are drawn grey, with the reason as their tooltip.
   // Set within an edit, or followed by one, so the views learn of it.
@@ -48,6 +59,20 @@ class DemoListModel : public QAbstractTableModel {
   // Gives row `row` the caption `name` and moves it to its sorted place,
   // keeping the views' selection and current entry on the rows they were on.
   void RenameSorted(int row, const std::string& name);
+
+  // The library's facts, kept by demo name so they follow a demo through the
+  // lists. SetFacts replaces them all (call it within an edit); AddFacts adds
+  // or renews some and tells the views of the rows that changed, in one range.
+  void SetFacts(const std::vector<IndexedDemo>& demos);
+  void AddFacts(const std::vector<IndexedDemo>& demos);
+  const ShownFacts* FactsOf(const std::string& demo_name) const;
+  // What the filter searches in row `row`, made once per demo and made again
+  // when its facts arrive.
+  const DemoSearchText& SearchText(int row) const;
+  // The order of two rows by `column`: names in the list's collation, numbers
+  // as numbers, dates as dates; a cell the library does not know yet comes
+  // after the known ones, and the list's own order breaks ties.
+  bool Less(int column, int left_row, int right_row) const;
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -90,8 +115,17 @@ class DemoListModel : public QAbstractTableModel {
   QVariant unplayable_font_;
   QVariant unplayable_decoration_;
 
+  std::unordered_map<std::string, ShownFacts> facts_;
+  mutable std::unordered_map<std::string, DemoSearchText> search_;
+  // The row of each demo name, made when needed after the rows changed.
+  mutable std::unordered_map<std::string, int> row_of_;
+  mutable bool rows_changed_ = true;
+
   // Why the game cannot play the entry, when it stands in the play list.
   std::optional<std::string> UnplayableReason(const DemoEntry& entry) const;
+  QVariant FactsData(const DemoEntry& entry, int column, int role) const;
+  // Takes the facts in, with their search text; the row of the demo, if listed.
+  std::optional<int> TakeFacts(const IndexedDemo& demo);
 };
 
 }  // namespace kv

@@ -6,11 +6,15 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QStackedLayout>
 #include <QToolTip>
+#include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/DemoColumns.h"
 #include "views/LocalText.h"
 
 namespace kv {
@@ -74,12 +78,16 @@ void SetUpCommon(QAbstractItemView* view, const DemoListModel* model) {
 DemoListView::DemoListView(DemoListModel* model, QWidget* parent)
     : QWidget(parent),
       model_(model),
+      proxy_(new DemoListProxy(model, this)),
       report_(new SelectionDragView<QTreeView>(this)),
       icons_(new SelectionDragView<QListView>(this)),
-      stack_(new QStackedLayout(this)) {
+      stack_(new QStackedLayout) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
   stack_->setContentsMargins(0, 0, 0, 0);
-  report_->setModel(model);
-  icons_->setModel(model);
+  report_->setModel(proxy_);
+  icons_->setModel(proxy_);
   icons_->setSelectionModel(report_->selectionModel());
   SetUpCommon(report_, model);
   SetUpCommon(icons_, model);
@@ -97,6 +105,8 @@ DemoListView::DemoListView(DemoListModel* model, QWidget* parent)
 
   stack_->addWidget(report_);
   stack_->addWidget(icons_);
+  if (model->Kind() == ListKind::DemoList) SetUpDemoList();
+  layout->addLayout(stack_);
   Watch(report_);
   Watch(icons_);
   SetStyle(ListViewStyle::Detailed);
@@ -104,7 +114,79 @@ DemoListView::DemoListView(DemoListModel* model, QWidget* parent)
   // Columns follow their contents whenever the rows change.
   connect(model, &QAbstractItemModel::modelReset, this, &DemoListView::FitColumns);
   connect(model, &QAbstractItemModel::layoutChanged, this, &DemoListView::FitColumns);
+  connect(model, &QAbstractItemModel::dataChanged, this, &DemoListView::FitFactColumns);
   FitColumns();
+}
+
+// The filter field above the views, the sorting headers and the header's
+// menu of columns.
+void DemoListView::SetUpDemoList() {
+  filter_ = new QLineEdit(this);
+  filter_->setObjectName("DemoFilter1");
+  filter_->setPlaceholderText(QStringLiteral("Filter: words, map:, player:, type:, game:, year:, -word"));
+  filter_->setClearButtonEnabled(true);
+  filter_->installEventFilter(this);
+  static_cast<QVBoxLayout*>(layout())->addWidget(filter_);
+  connect(filter_, &QLineEdit::textChanged, proxy_, &DemoListProxy::SetFilterText);
+
+  QHeaderView* header = report_->header();
+  header->setSectionsClickable(true);
+  header->setSortIndicatorShown(true);
+  header->setSortIndicator(-1, Qt::AscendingOrder);
+  connect(header, &QHeaderView::sortIndicatorChanged, this, [this](int column, Qt::SortOrder order) {
+    proxy_->sort(column, order);
+    emit SortChosen();
+  });
+  header->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(header, &QWidget::customContextMenuRequested, this, &DemoListView::ShowColumnMenu);
+}
+
+void DemoListView::ShowColumnMenu(const QPoint& at) {
+  auto* menu = new QMenu(this);
+  menu->setObjectName("ColumnMenu");
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  for (int column = 0; column < model_->columnCount(); ++column) {
+    QAction* action = menu->addAction(QString::fromLatin1(ColumnCaption(column)));
+    action->setCheckable(true);
+    action->setChecked(!report_->isColumnHidden(column));
+    action->setEnabled(column >= kFirstChosenColumn);
+    connect(action, &QAction::toggled, this, [this, column](bool on) {
+      report_->setColumnHidden(column, !on);
+      if (on) report_->resizeColumnToContents(column);
+      emit ColumnsChosen();
+    });
+  }
+  menu->popup(report_->header()->mapToGlobal(at));
+}
+
+void DemoListView::FocusFilter() {
+  if (!filter_) return;
+  filter_->setFocus(Qt::ShortcutFocusReason);
+  filter_->selectAll();
+}
+
+bool DemoListView::Shown(std::size_t row) const {
+  return proxy_->mapFromSource(model_->index(int(row), 0)).isValid();
+}
+
+std::vector<bool> DemoListView::VisibleColumns() const {
+  std::vector<bool> visible;
+  for (int column = 0; column < model_->columnCount(); ++column) visible.push_back(!report_->isColumnHidden(column));
+  return visible;
+}
+
+void DemoListView::SetVisibleColumns(const std::vector<bool>& visible) {
+  for (int column = 0; column < model_->columnCount() && std::size_t(column) < visible.size(); ++column)
+    report_->setColumnHidden(column, !visible[std::size_t(column)]);
+}
+
+int DemoListView::SortColumn() const { return report_->header()->sortIndicatorSection(); }
+Qt::SortOrder DemoListView::SortOrder() const { return report_->header()->sortIndicatorOrder(); }
+
+void DemoListView::SortBy(int column, Qt::SortOrder order) {
+  const QSignalBlocker quiet(report_->header());
+  report_->header()->setSortIndicator(column, order);
+  proxy_->sort(column, order);
 }
 
 void DemoListView::Watch(QAbstractItemView* view) {
@@ -173,10 +255,11 @@ void DemoListView::FitGrid() {
 std::vector<std::size_t> DemoListView::SelectedRows() const {
   std::vector<std::size_t> rows;
   // Ranges of a row selection are whole rows; walking them avoids sorting
-  // a list of every selected index.
+  // a list of every selected index. The selection holds shown rows only.
   const QItemSelection selection = Selection()->selection();
   for (const QItemSelectionRange& range : selection)
-    for (int row = range.top(); row <= range.bottom(); ++row) rows.push_back(std::size_t(row));
+    for (int row = range.top(); row <= range.bottom(); ++row)
+      rows.push_back(std::size_t(proxy_->mapToSource(proxy_->index(row, 0)).row()));
   std::sort(rows.begin(), rows.end());
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   return rows;
@@ -184,22 +267,30 @@ std::vector<std::size_t> DemoListView::SelectedRows() const {
 
 int DemoListView::SelectedCount() const { return int(SelectedRows().size()); }
 
+// Rows the filter hides stay unselected.
 void DemoListView::SelectRows(const std::vector<std::size_t>& rows) {
+  std::vector<int> shown;
+  shown.reserve(rows.size());
+  for (const std::size_t row : rows) {
+    const QModelIndex index = proxy_->mapFromSource(model_->index(int(row), 0));
+    if (index.isValid()) shown.push_back(index.row());
+  }
+  std::sort(shown.begin(), shown.end());
   QItemSelection selection;
-  const int last_column = model_->columnCount() - 1;
-  for (std::size_t i = 0; i < rows.size();) {
+  const int last_column = proxy_->columnCount() - 1;
+  for (std::size_t i = 0; i < shown.size();) {
     std::size_t j = i;
-    while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1) ++j;
-    selection.select(model_->index(int(rows[i]), 0), model_->index(int(rows[j]), last_column));
+    while (j + 1 < shown.size() && shown[j + 1] == shown[j] + 1) ++j;
+    selection.select(proxy_->index(shown[i], 0), proxy_->index(shown[j], last_column));
     i = j + 1;
   }
   Selection()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
 void DemoListView::SelectAll() {
-  if (model_->rowCount() == 0) return;
-  Selection()->select(QItemSelection(model_->index(0, 0),
-                                     model_->index(model_->rowCount() - 1, model_->columnCount() - 1)),
+  if (proxy_->rowCount() == 0) return;
+  Selection()->select(QItemSelection(proxy_->index(0, 0),
+                                     proxy_->index(proxy_->rowCount() - 1, proxy_->columnCount() - 1)),
                       QItemSelectionModel::ClearAndSelect);
 }
 
@@ -212,7 +303,7 @@ void DemoListView::SetAutoDrag(bool on) {
 void DemoListView::EditFirstSelected() {
   const std::vector<std::size_t> rows = SelectedRows();
   if (rows.empty()) return;
-  const QModelIndex index = model_->index(int(rows.front()), 0);
+  const QModelIndex index = proxy_->mapFromSource(model_->index(int(rows.front()), 0));
   CurrentView()->setCurrentIndex(index);
   CurrentView()->edit(index);
 }
@@ -222,6 +313,17 @@ void DemoListView::FitColumns() {
   for (int column = 0; column < model_->columnCount(); ++column) report_->resizeColumnToContents(column);
   name_content_width_ = report_->columnWidth(0);
   FitNameColumn();
+}
+
+// The library's facts arrive a few at a time: their columns widen to show
+// them, and never narrow meanwhile.
+void DemoListView::FitFactColumns() {
+  for (int column = kFirstChosenColumn; column < model_->columnCount(); ++column) {
+    if (report_->isColumnHidden(column)) continue;
+    const QAbstractItemView* view = report_;
+    const int wanted = std::max(view->sizeHintForColumn(column), report_->header()->sectionSizeHint(column));
+    if (wanted > report_->columnWidth(column)) report_->setColumnWidth(column, wanted);
+  }
 }
 
 // Long demo names would push the map and the length out of the list at its
@@ -241,6 +343,15 @@ void DemoListView::SetHint(const QString& hint) {
 }
 
 bool DemoListView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == filter_) {
+    // Escape empties the filter field.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        !filter_->text().isEmpty()) {
+      filter_->clear();
+      return true;
+    }
+    return QWidget::eventFilter(watched, event);
+  }
   if (event->type() == QEvent::Resize && watched == report_->viewport()) FitNameColumn();
   if (event->type() == QEvent::ToolTip) {
     // The list's hint shows anywhere over the list, entries or not.

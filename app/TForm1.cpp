@@ -7,8 +7,11 @@
 #include <QResizeEvent>
 #include <QScreen>
 
+#include "app/IndexFeed.h"
+#include "library/DemoIndex.h"
 #include "views/LocalText.h"
 #include "views/PropertiesBusy.h"
+#include "views/TFindDemos.h"
 #include "core/AboutText.h"
 #include "core/DemoListing.h"
 #include "core/GameInstall.h"
@@ -48,6 +51,10 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
   StatusBar1->setObjectName("StatusBar1");
   panels_[0] = MakePanel(StatusBar1);
   panels_[1] = MakePanel(StatusBar1);
+  index_status_ = new QLabel(panels_[0]);
+  index_status_->setObjectName("IndexStatus");
+  index_status_->setFont(panels_[0]->font());
+  index_status_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   ConnectList(ListView1);
   ConnectList(ListView2);
   connect(this, &TForm1::PropertiesRequested, this, &TForm1::ShowProperties);
@@ -88,11 +95,15 @@ void TForm1::FormCreate() {
       settings_, demo_model_->Storage(), play_model_->Storage(), *services_.files,
       *services_.messages, *services_.processes);
   commands_->CaptureTimedRuns(paths_.data_dir);
+  ApplyColumnSettings();
+  connect(ListView1, &DemoListView::ColumnsChosen, this, &TForm1::KeepColumnSettings);
+  connect(ListView1, &DemoListView::SortChosen, this, &TForm1::KeepColumnSettings);
   RefreshDemoList();
   ResumeTimedRun();
 }
 
 void TForm1::FormDestroy() {
+  StopIndexing();
   if (font_) font_->Remove();
   try {
     SaveSettings(SettingsFilePath(services_.program_folders.settings_dir), settings_, StoredBounds());
@@ -166,6 +177,10 @@ void TForm1::FormResize() {
   StatusBar1->setGeometry(0, lists_height, width, kStatusBarHeight);
   panels_[0]->setGeometry(0, 0, half, kStatusBarHeight);
   panels_[1]->setGeometry(width - half, 0, half, kStatusBarHeight);
+  // The library's note takes the right part of the demo list's panel, after
+  // the selection text.
+  const int note_left = std::min(half / 2, 180);
+  index_status_->setGeometry(note_left, 0, std::max(0, half - note_left - 4), kStatusBarHeight - 2);
 }
 
 QString TForm1::StatusText(int panel) const { return panels_[panel == 0 ? 0 : 1]->text(); }
@@ -180,19 +195,23 @@ void TForm1::RefreshDemoList() {
 // are told once, by EndRelist, so callers can change the new lists further.
 void TForm1::BeginRelist() {
   emit PropertiesCloseRequested();
+  StopIndexing();
   demo_model_->BeginEdit();
   play_model_->BeginEdit();
   play_model_->Storage().clear();
   demo_model_->Storage() = ListDemoDirectory(settings_.demos_dir);
+  LoadKnownFacts();
   const PlayTarget target = PlayTargetOf(settings_);
   demo_model_->SetPlayTarget(target);
   play_model_->SetPlayTarget(target);
 }
 
 // The models' resets clear the selections and set both status texts to 0.
+// The library then indexes the listed demos in the background.
 void TForm1::EndRelist() {
   play_model_->EndEdit();
   demo_model_->EndEdit();
+  StartIndexing();
 }
 
 void TForm1::SetAutoDrag(bool on) {

@@ -23,7 +23,10 @@ class QMenu;
 
 namespace kv {
 
+class DemoIndex;
+class IndexFeed;
 class ReadMeWindow;
+class TFindDemos;
 class TFormAbout;
 class TimedemoWatch;
 class TTimedemoResults;
@@ -80,11 +83,17 @@ class TForm1 : public QMainWindow, public PropertiesHost {
   void MoveToOtherList(ListKind from, const std::string& demo_name) override;
   void PropertiesClosed() override { PropForm = nullptr; }
   QString StatusText(int panel) const;
+  // The demo library's note in the status bar: indexing progress, or what
+  // is wrong with the library; empty when there is nothing to tell.
+  QString IndexStatusText() const;
+  // Whether the library's worker is indexing the listed folder now.
+  bool Indexing() const { return indexing_; }
 
   DemoListView* ListView1 = nullptr;  // the demo list
   DemoListView* ListView2 = nullptr;  // the play list
   QPointer<TPropForm> PropForm;       // the open properties dialog, if any
   QPointer<ReadMeWindow> ReadMe;      // the read-me window of our own, if open
+  QPointer<TFindDemos> FindDemos;     // the open "Find in all demo folders" dialog
 
  signals:
   // The one call point of the properties dialog, never while properties_busy
@@ -167,6 +176,19 @@ class TForm1 : public QMainWindow, public PropertiesHost {
   void howtouse1Click();
   void about1Click();
   void TimedemoResults1Click();
+  void FindinAllDemoFolders1Click();
+
+  // The demo library: the facts it holds are shown at once after each
+  // listing, a worker indexes the rest, the filter and the columns' choice.
+  void LoadKnownFacts();
+  void StartIndexing();
+  void StopIndexing();
+  void IndexProgress(std::size_t done, std::size_t total);
+  void IndexFinished();
+  void ShowIndexStatus();
+  void ApplyColumnSettings();
+  void KeepColumnSettings();
+  void OpenFoundDemo(const std::string& folder, const std::string& demo_name);
 
   // Timed runs: their results are read from the game's output as it plays.
   std::string TimedemoFile(const char* name) const;
@@ -196,6 +218,11 @@ class TForm1 : public QMainWindow, public PropertiesHost {
   QPointer<TFormAbout> FormAbout;  // the open about box, cleared when it goes
   QPointer<TTimedemoResults> TimedemoResults1;  // the open results window
   QPointer<TimedemoWatch> timedemo_watch_;      // the timed chain being read
+  std::unique_ptr<DemoIndex> index_;  // the library, read in this thread
+  std::unique_ptr<IndexFeed> feed_;   // the worker indexing the listed folder
+  QLabel* index_status_ = nullptr;    // the library's note, at the right of the demo list's panel
+  QString index_progress_;
+  bool indexing_ = false;
 };
 
 }  // namespace kv

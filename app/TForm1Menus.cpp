@@ -69,6 +69,13 @@ void TForm1::BuildMainMenu() {
   AddItem(advanced, "SetDemoDirectorybaseq3demosisactive1", "Set Demo Directory", {},
           &TForm1::SetDemoDirectorybaseq3demosisactive1Click);
 
+  // Ctrl+F anywhere in the window goes to the demo list's filter field.
+  auto* find = new QAction(this);
+  find->setObjectName("FocusFilter1");
+  find->setShortcut(QKeySequence::Find);
+  connect(find, &QAction::triggered, this, [this] { ListView1->FocusFilter(); });
+  addAction(find);
+
   QMenu* help = menuBar()->addMenu("&?");
   help->setObjectName("about1");
   AddItem(help, "howtouse1", "&Read me", {}, &TForm1::howtouse1Click);
@@ -122,6 +129,8 @@ void TForm1::BuildPopupMenu2() {
   PopupMenu2->addSeparator();
   AddItem(PopupMenu2, "RefreshList1", "Refresh List", QKeySequence(Qt::Key_F5),
           &TForm1::RefreshList1Click);
+  AddItem(PopupMenu2, "FindinAllDemoFolders1", "Find in all demo folders...", QKeySequence("Ctrl+Shift+F"),
+          &TForm1::FindinAllDemoFolders1Click);
   static const char* const views[4] = {"BigIcons1", "SmallIcons1", "List1", "DetailedList1"};
   FinishPopupMenu(PopupMenu2, ListView1, views, "properties1", &TForm1::properties1Click);
 }

@@ -40,6 +40,12 @@ struct Settings {
   bool no_hints = false;
   bool play_sounds = true;
   bool play_musics = true;
+  // The demo list's chosen columns beyond name, map and length, by name
+  // ("game_type,players,score,game,recorded"), and the column it is sorted by
+  // ("players"; empty: the list's own order, by name).
+  std::string visible_columns = "game_type,players,score,game,recorded";
+  std::string sort_column;
+  bool sort_descending = false;
   // Shown by the about box. Read from the settings file, never written, so
   // they are set by editing the file.
   std::string author_credit = "Made by the Kinoreel Vezidir team";

@@ -14,6 +14,7 @@ constexpr char kMainWindow[] = "MainWindow";
 constexpr char kDemos[] = "Demos";
 constexpr char kGlobal[] = "Global";
 constexpr char kAuthor[] = "Author";
+constexpr char kColumns[] = "Columns";
 
 // Decimal with an optional sign, or "0x"/"0X" and up to 32 bits of hex digits
 // (which are taken as a two's-complement value); anything else is no integer.
@@ -84,6 +85,9 @@ Settings ReadSettings(const ProfileFile& file, const WindowBounds& designed) {
   s.no_hints = ReadBool(file, kGlobal, "no_hints", false);
   s.play_sounds = ReadBool(file, kGlobal, "play_sounds", true);
   s.play_musics = ReadBool(file, kGlobal, "play_musics", true);
+  s.visible_columns = file.Read(kColumns, "visible_columns", s.visible_columns);
+  s.sort_column = file.Read(kColumns, "sort_column", "");
+  s.sort_descending = ReadBool(file, kColumns, "sort_descending", false);
   s.author_credit = file.Read(kAuthor, "author_credit", s.author_credit);
   s.author_email = file.Read(kAuthor, "author_email", s.author_email);
   s.author_web_site = file.Read(kAuthor, "author_web_site", s.author_web_site);
@@ -108,6 +112,9 @@ void SaveSettings(const std::string& path, const Settings& s, const WindowBounds
   WriteInteger(file, kMainWindow, "top", bounds.top);
   WriteInteger(file, kMainWindow, "width", bounds.width);
   WriteInteger(file, kMainWindow, "height", bounds.height);
+  file.Write(kColumns, "visible_columns", s.visible_columns);
+  file.Write(kColumns, "sort_column", s.sort_column);
+  WriteBool(file, kColumns, "sort_descending", s.sort_descending);
   file.Save(path);
 }
 

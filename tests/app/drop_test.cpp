@@ -29,7 +29,7 @@ class DropTest : public WindowTest, public ::testing::WithParamInterface<DropCas
  protected:
   void Drop(DemoListView* source, DemoListView* target, int row) {
     QAbstractItemView* view = target->CurrentView();
-    const QPoint at = row >= 0 ? view->visualRect(target->Model()->index(row, 0)).center()
+    const QPoint at = row >= 0 ? view->visualRect(view->model()->index(row, 0)).center()
                                : QPoint(view->viewport()->width() / 2, view->viewport()->height() - 3);
     std::unique_ptr<QMimeData> data(source->Model()->mimeData({}));
     QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);

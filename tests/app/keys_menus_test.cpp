@@ -76,7 +76,7 @@ TEST_F(KeysTest, UnwritableLaunchFileIsReportedAndTheGameNotStarted) {
 TEST_F(KeysTest, F2EditsTheSelectedDemoListCaption) {
   Select(Window().ListView1, {"b"});
   QAbstractItemView* view = Window().ListView1->CurrentView();
-  view->setCurrentIndex(Window().ListView1->Model()->index(1, 0));
+  view->setCurrentIndex(view->model()->index(1, 0));
   view->setFocus();
   Key(view, QKeySequence(Qt::Key_F2));
   const QLineEdit* editor = view->findChild<QLineEdit*>();
@@ -141,7 +141,7 @@ TEST_F(KeysTest, EnterAndDoubleClickAskForPropertiesOnlyWithOneSelectedEntry) {
   properties_busy = false;
   EXPECT_EQ(requests.count(), 1);
 
-  const QPoint at = view->visualRect(Window().ListView1->Model()->index(0, 0)).center();
+  const QPoint at = view->visualRect(view->model()->index(0, 0)).center();
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
   QMouseEvent double_click(QEvent::MouseButtonDblClick, at, view->viewport()->mapToGlobal(at),
                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -206,7 +206,8 @@ TEST_F(KeysTest, MenusCarryTheirItemsInOrderWithKeysAndMarks) {
   QMenu* popup2 = Window().findChild<QMenu*>("PopupMenu2");
   EXPECT_EQ(captions(popup2),
             (std::vector<std::string>{"Move to Playlist|", "-", "Delete...|", "Rename|",
-                                      "Select All|Ctrl+A", "-", "Refresh List|F5", "-", "Big Icons|",
+                                      "Select All|Ctrl+A", "-", "Refresh List|F5",
+                                      "Find in all demo folders...|Ctrl+Shift+F", "-", "Big Icons|",
                                       "Small Icons|", "List|", "Detailed List|", "-", "Properties|"}));
   EXPECT_EQ(popup2->defaultAction(), Item("properties1"));
   QMenu* popup3 = Window().findChild<QMenu*>("PopupMenu3");

@@ -27,7 +27,9 @@ TEST_F(WindowTest, ListsTakeHalfTheClientWidthEachAtOddAndEvenWidths) {
     SCOPED_TRACE(client_width);
     EXPECT_EQ(window.ListView1->geometry(), QRect(0, 0, half, client->height() - 16));
     EXPECT_EQ(window.ListView2->geometry(), QRect(client_width - half, 0, half, client->height() - 16));
-    const QList<QLabel*> panels = window.findChild<QWidget*>("StatusBar1")->findChildren<QLabel*>();
+    // The two panels; the demo library's note sits inside the first.
+    const QList<QLabel*> panels = window.findChild<QWidget*>("StatusBar1")
+                                      ->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_EQ(panels.size(), 2);
     EXPECT_EQ(panels[0]->width(), half);
     EXPECT_EQ(panels[1]->width(), half);

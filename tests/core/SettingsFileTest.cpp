@@ -103,7 +103,9 @@ TEST(SettingsFile, NewFileHoldsTheKeysInWritingOrder) {
             "base_folder=baseq3\nhome_dir=\ndemo_protocols=\n\n"
             "[Demos]\nloop_demos=1\ntime_demos=1\n\n"
             "[Global]\nno_hints=0\nplay_sounds=1\nplay_musics=1\n\n"
-            "[MainWindow]\nleft=10\ntop=20\nwidth=800\nheight=600\n");
+            "[MainWindow]\nleft=10\ntop=20\nwidth=800\nheight=600\n\n"
+            "[Columns]\nvisible_columns=game_type,players,score,game,recorded\nsort_column=\n"
+            "sort_descending=0\n");
 }
 
 TEST(SettingsFile, SavingKeepsUnknownKeysAndRoundTrips) {
@@ -116,6 +118,9 @@ TEST(SettingsFile, SavingKeepsUnknownKeysAndRoundTrips) {
   s.base_folder = "baseoa";
   s.home_dir = "/home/u/.openarena";
   s.demo_protocols = "66 67 68 71";
+  s.visible_columns = "";  // no chosen column is not the default of all of them
+  s.sort_column = "recorded";
+  s.sort_descending = true;
   SaveSettings(path, s, {s.left, s.top, s.width, s.height});
   const Settings again = LoadSettings(path, kDesignedBounds);
   EXPECT_EQ(again.q3a_dir, "/games/q 3");
@@ -124,6 +129,9 @@ TEST(SettingsFile, SavingKeepsUnknownKeysAndRoundTrips) {
   EXPECT_EQ(again.base_folder, s.base_folder);
   EXPECT_EQ(again.home_dir, s.home_dir);
   EXPECT_EQ(again.demo_protocols, s.demo_protocols);
+  EXPECT_EQ(again.visible_columns, "");
+  EXPECT_EQ(again.sort_column, "recorded");
+  EXPECT_TRUE(again.sort_descending);
   EXPECT_FALSE(again.play_sounds);
   EXPECT_NE(ReadWhole(path).find("user_key=kept\n"), std::string::npos);
 }

@@ -1,0 +1,40 @@
+#pragma once
+
+// What the demo list shows of a demo the library knows: the text of its
+// fact columns and the values they sort by, made once when the facts arrive.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "library/IndexedDemo.h"
+
+namespace kv {
+
+struct ShownFacts {
+  // The file the facts were found in, to tell a repeated report from news.
+  std::int64_t size = 0;
+  std::int64_t modified_ns = 0;
+  std::uint64_t inode = 0;
+
+  std::string game_type;
+  std::string players;       // every plain name, joined by ", "
+  std::string players_cut;   // the start of a long list, naming how many more; empty when short
+  std::string score;
+  std::optional<long long> score_number;  // the score's first number, to sort by
+  std::string game;
+  std::int64_t recorded = 0;  // seconds since the epoch
+};
+
+ShownFacts ShowFacts(const IndexedDemo& demo);
+
+// Whether the facts describe the file under `key` as it was scanned.
+bool SameFile(const ShownFacts& facts, const DemoFileKey& key);
+
+// The first whole number in the text ("18 – 10" gives 18, "-3" gives -3); none without digits.
+std::optional<long long> FirstNumber(const std::string& text);
+
+// A length "HH:MM:SS" (an estimate's "~" in front) in seconds; -1 when it is no length.
+long long LengthSeconds(const std::string& text);
+
+}  // namespace kv
