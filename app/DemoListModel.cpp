@@ -70,6 +70,8 @@ std::optional<int> DemoListModel::TakeFacts(const IndexedDemo& demo) {
 void DemoListModel::SetFacts(const std::vector<IndexedDemo>& demos) {
   facts_.clear();
   search_.clear();
+  facts_.reserve(demos.size());
+  search_.reserve(demos.size());
   rows_changed_ = true;
   for (const IndexedDemo& demo : demos) TakeFacts(demo);
 }

@@ -310,20 +310,29 @@ void DemoListView::EditFirstSelected() {
 
 void DemoListView::FitColumns() {
   FitGrid();
-  for (int column = 0; column < model_->columnCount(); ++column) report_->resizeColumnToContents(column);
+  for (int column = 0; column < kFirstChosenColumn && column < model_->columnCount(); ++column)
+    report_->resizeColumnToContents(column);
   name_content_width_ = report_->columnWidth(0);
   FitNameColumn();
+  for (int column = kFirstChosenColumn; column < model_->columnCount(); ++column)
+    report_->setColumnWidth(column, report_->header()->sectionSizeHint(column));
+  FitFactColumns();
 }
 
-// The library's facts arrive a few at a time: their columns widen to show
-// them, and never narrow meanwhile.
+// The fact columns fit the rows in view (measuring more would cost each
+// listing more than the listing itself) and widen as facts arrive, never
+// narrowing meanwhile.
 void DemoListView::FitFactColumns() {
+  QHeaderView* header = report_->header();
+  const int precision = header->resizeContentsPrecision();
+  header->setResizeContentsPrecision(0);
+  const QAbstractItemView* view = report_;
   for (int column = kFirstChosenColumn; column < model_->columnCount(); ++column) {
     if (report_->isColumnHidden(column)) continue;
-    const QAbstractItemView* view = report_;
-    const int wanted = std::max(view->sizeHintForColumn(column), report_->header()->sectionSizeHint(column));
+    const int wanted = std::max(view->sizeHintForColumn(column), header->sectionSizeHint(column));
     if (wanted > report_->columnWidth(column)) report_->setColumnWidth(column, wanted);
   }
+  header->setResizeContentsPrecision(precision);
 }
 
 // Long demo names would push the map and the length out of the list at its

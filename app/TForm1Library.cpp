@@ -37,7 +37,10 @@ QString TForm1::IndexStatusText() const { return index_status_->text(); }
 // are not shown: the worker scans it again.
 void TForm1::LoadKnownFacts() {
   const std::string folder = LibraryFolder(settings_.demos_dir);
-  index_ = std::make_unique<DemoIndex>(DemoIndexPath(paths_.data_dir));
+  // The connection stays open from one listing to the next, unless the
+  // library could not be used: then each listing tries again.
+  if (!index_ || index_->state() == DemoIndex::State::kUnavailable)
+    index_ = std::make_unique<DemoIndex>(DemoIndexPath(paths_.data_dir));
   std::vector<IndexedDemo> known = index_->FolderDemos(folder);
   std::erase_if(known, [&](const IndexedDemo& demo) { return FileKeyOf(folder, demo.key.file_name) != demo.key; });
   demo_model_->SetFacts(known);
