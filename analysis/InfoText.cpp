@@ -13,7 +13,9 @@ std::string InfoValue(std::string_view text, std::string_view key) {
 }
 
 std::string ServerInfoValue(const DemoInfo& info, std::string_view key) {
-  return InfoValue(info.server_info, key);
+  std::string whole_key = "\\";
+  whole_key += key;
+  return InfoValue(info.server_info, whole_key);
 }
 
 std::string YesNoText(std::string_view value) {

@@ -14,9 +14,9 @@ namespace kv {
 // stays empty.
 std::string InfoValue(std::string_view text, std::string_view key);
 
-// The same lookup in the demo's server info, with `key` as given: callers
-// name it without a leading backslash (e.g. "sv_hostname"), so a key that
-// ends another key matches too, as any text followed by a backslash does.
+// The same lookup in the demo's server info for the whole key: callers name
+// it without its leading backslash (e.g. "sv_hostname"), which is added, so
+// a key that ends another key ("gamename" in "com_gamename") does not match.
 std::string ServerInfoValue(const DemoInfo& info, std::string_view key);
 
 // "0" -> "NO", "1" -> "YES", anything else (a missing "-1" too) -> "N/A".

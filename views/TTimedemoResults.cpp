@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "core/FileReplace.h"
+#include "core/HomeDirectory.h"
 #include "views/FpsChart.h"
 #include "views/LocalText.h"
 
@@ -48,6 +49,9 @@ TTimedemoResults::TTimedemoResults(std::string runs_path, FileDialogs& dialogs, 
   ExportButton = new QPushButton("Export CSV...");
   ExportButton->setObjectName("ExportButton");
   auto* close = new QPushButton("Close");
+  // Return in the note field ends the note; it must not press a button, least
+  // of all Delete Run.
+  for (QPushButton* button : {DeleteButton, ExportButton, close}) button->setAutoDefault(false);
 
   ResultTable = new QTableWidget(0, static_cast<int>(std::size(kColumns)));
   ResultTable->setObjectName("ResultTable");
@@ -220,6 +224,7 @@ void TTimedemoResults::DeleteButtonClick() {
 void TTimedemoResults::ExportButtonClick() {
   FileDialogRequest request;
   request.save = true;
+  request.initial_dir = UserHomeDirectory();
   request.filter_name = "Comma-separated values";
   request.filter_pattern = "*.csv";
   request.default_extension = "csv";

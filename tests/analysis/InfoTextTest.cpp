@@ -27,12 +27,15 @@ TEST(InfoValue, FirstOccurrenceOfKeyAndBackslash) {
 
 TEST(ServerInfoValue, SearchesServerThenSystemInfo) {
   DemoInfo info;
-  info.server_info = "\\sv_hostname\\Arena\\sv_pure\\1\\g_needpass\\\\sv_serverid\\9\\sv_pure\\0\\";
+  info.server_info =
+      "\\sv_hostname\\Arena\\com_gamename\\Quake3Arena\\gamename\\cpma\\sv_pure\\1\\g_needpass\\\\sv_serverid\\9\\sv_pure\\0\\";
   EXPECT_EQ(ServerInfoValue(info, "sv_hostname"), "Arena");
   EXPECT_EQ(ServerInfoValue(info, "sv_pure"), "1");
   EXPECT_EQ(ServerInfoValue(info, "sv_serverid"), "9");
   EXPECT_EQ(ServerInfoValue(info, "g_needpass"), "");
-  EXPECT_EQ(ServerInfoValue(info, "hostname"), "Arena");  // a key that ends another key
+  // Whole keys only: a key that ends another key is not that key.
+  EXPECT_EQ(ServerInfoValue(info, "hostname"), "-1");
+  EXPECT_EQ(ServerInfoValue(info, "gamename"), "cpma");
   EXPECT_EQ(ServerInfoValue(info, "timelimit"), "-1");
   EXPECT_EQ(ServerInfoValue(DemoInfo{}, "sv_hostname"), "-1");
 }

@@ -5,7 +5,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
+#include "core/HomeDirectory.h"
 #include "core/TimedemoRuns.h"
 #include "tests/TestApplication.h"
 #include "tests/core/ScratchFolder.h"
@@ -26,7 +28,11 @@ struct AnsweringMessages : MessageBoxes {
 
 struct ChosenFile : FileDialogs {
   std::optional<std::string> path;
-  std::optional<std::string> Ask(const FileDialogRequest&) override { return path; }
+  std::vector<FileDialogRequest> requests;
+  std::optional<std::string> Ask(const FileDialogRequest& request) override {
+    requests.push_back(request);
+    return path;
+  }
 };
 
 TimedemoFigures Fps(double fps, bool frame_times) {
@@ -87,8 +93,12 @@ TEST_F(TimedemoResultsTest, ShowsTheNewestRunsFiguresAndComparesTheRunsInTheChar
 
 TEST_F(TimedemoResultsTest, KeepsNotesAndDeletionsInTheRunsFile) {
   QPointer<TTimedemoResults> window = Open();
+  window->show();
+  // Return ends the note; it presses no button of the window (no deletion asked).
+  window->NoteEdit->setFocus();
   window->NoteEdit->setText("new driver");
-  emit window->NoteEdit->editingFinished();
+  QTest::keyClick(window->NoteEdit, Qt::Key_Return);
+  EXPECT_TRUE(messages_.shown.empty());
   EXPECT_EQ(LoadTimedemoRuns(path_).back().note, "new driver");
   EXPECT_TRUE(window->RunList->item(0)->text().contains("new driver"));
 
@@ -109,6 +119,8 @@ TEST_F(TimedemoResultsTest, ExportsEveryRunAsCsvAndReportsWhatCannotBeRead) {
   files_.path = folder_ / "out.csv";
   window->ExportButton->click();
   EXPECT_EQ(test::ReadWhole(*files_.path), TimedemoRunsCsv(LoadTimedemoRuns(path_)));
+  ASSERT_EQ(files_.requests.size(), 1u);
+  EXPECT_EQ(files_.requests[0].initial_dir, UserHomeDirectory());
   delete window;
 
   test::ScratchFolder other;
