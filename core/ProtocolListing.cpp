@@ -23,8 +23,12 @@ constexpr std::size_t kWholeFirstMessage = protocol::kMessageHeaderBytes + proto
 // the start is read on only while a message goes on past what was read.
 constexpr std::size_t kHeadRead = 16384;
 constexpr std::size_t kLongestHead = 65536;
-// Twice the longest message: the tail always holds one whole message after
-// the header that the search starts from.
+// The last few messages nearly always fit in a few kilobytes, which are read
+// first; a chain found there counts only when it holds two messages or more.
+// Else twice the longest message is read: the tail then always holds one
+// whole message after the header that the search starts from.
+constexpr std::size_t kShortTailRead = 4096;
+constexpr std::size_t kShortTailMessages = 2;
 constexpr std::size_t kTailRead = 32768;
 
 protocol::MessageCoding CodingOf(int protocol) {
@@ -50,15 +54,25 @@ std::optional<std::int32_t> FirstSnapshotTime(int fd, std::string& head, protoco
   }
 }
 
-// The file's last bytes, read at their offset.
-std::optional<std::int32_t> LastSnapshotTime(int fd, const std::string& head, std::uint64_t size,
-                                             protocol::MessageCoding coding) {
-  if (size <= head.size()) return protocol::LastSnapshotInTail(head, coding);
-  const std::uint64_t offset = size - std::min<std::uint64_t>(size, kTailRead);
+// The file's last `bytes` bytes, read at their offset.
+std::optional<std::string> ReadTail(int fd, std::uint64_t size, std::size_t bytes) {
+  const std::uint64_t offset = size - std::min<std::uint64_t>(size, bytes);
   if (::lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0) return std::nullopt;
   std::string tail;
   ReadUpTo(fd, tail, static_cast<std::size_t>(size - offset));
-  return protocol::LastSnapshotInTail(tail, coding);
+  return tail;
+}
+
+std::optional<std::int32_t> LastSnapshotTime(int fd, const std::string& head, std::uint64_t size,
+                                             protocol::MessageCoding coding) {
+  if (size <= head.size()) return protocol::LastSnapshotInTail(head, coding);
+  if (size > kShortTailRead) {
+    const std::optional<std::string> tail = ReadTail(fd, size, kShortTailRead);
+    if (!tail) return std::nullopt;
+    if (auto last = protocol::LastSnapshotInTail(*tail, coding, kShortTailMessages)) return last;
+  }
+  const std::optional<std::string> tail = ReadTail(fd, size, kTailRead);
+  return tail ? protocol::LastSnapshotInTail(*tail, coding) : std::nullopt;
 }
 
 }  // namespace

@@ -137,13 +137,15 @@ std::optional<std::size_t> FindMessageChain(std::string_view tail) {
   return std::nullopt;
 }
 
-std::optional<std::int32_t> LastSnapshotInTail(std::string_view tail, MessageCoding coding) {
+std::optional<std::int32_t> LastSnapshotInTail(std::string_view tail, MessageCoding coding,
+                                               std::size_t min_messages) {
   const std::optional<std::size_t> start = FindMessageChain(tail);
   if (!start) return std::nullopt;
   std::vector<std::size_t> messages;
   for (std::size_t at = *start; HeaderAt(tail, at) == Header::kMessage; at = NextHeader(tail, at)) {
     messages.push_back(at);
   }
+  if (messages.size() < min_messages) return std::nullopt;
   std::string text;
   for (auto at = messages.rbegin(); at != messages.rend(); ++at) {
     const std::string_view body =

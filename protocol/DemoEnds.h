@@ -32,8 +32,12 @@ HeadSnapshot FirstSnapshotInHead(std::string_view head, MessageCoding coding);
 // the file (see FindMessageChain), then decoded from the last one back until
 // one holds a snapshot. No value when no chain of messages reaches the end,
 // or when a game state comes after the tail's last snapshot (the demo's last
-// game state then has no snapshot of its own).
-std::optional<std::int32_t> LastSnapshotInTail(std::string_view tail, MessageCoding coding);
+// game state then has no snapshot of its own), or when the chain holds fewer
+// than `min_messages` whole messages (a reader that looked at only the last
+// few kilobytes asks for two, so that one long message's bytes cannot pass
+// for the chain).
+std::optional<std::int32_t> LastSnapshotInTail(std::string_view tail, MessageCoding coding,
+                                               std::size_t min_messages = 1);
 
 // The offset in `tail` of the first message header from which the file's
 // messages lead to its end, `tail` being the file's last bytes. Following a

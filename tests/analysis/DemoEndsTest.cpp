@@ -67,6 +67,10 @@ TEST(LastSnapshotInTail, FollowsTheMessagesToTheEndOfTheFile) {
       EXPECT_EQ(LastSnapshotInTail(tail, kCoded), 3000) << c.what << ", tail of " << tail_size;
     }
   }
+  // A chain of fewer whole messages than asked for is not taken.
+  const std::string last_two = whole.substr(whole.size() - 300);
+  EXPECT_EQ(LastSnapshotInTail(last_two, kCoded, 2), 3000);
+  EXPECT_EQ(LastSnapshotInTail(last_two, kCoded, 1000), std::nullopt);
   // A game state after the last snapshot: the last game state has none.
   demo.GameState({{0, "\\mapname\\q3dm7"}});
   EXPECT_EQ(LastSnapshotInTail(demo.Bytes(), kCoded), std::nullopt);

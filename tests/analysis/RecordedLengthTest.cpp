@@ -40,6 +40,10 @@ TEST(RecordedLength, TheListAndThePropertiesAgreeOnEveryShape) {
     late_first.Commands(std::vector<std::string>(10, "print \"" + std::string(490, 'w') + "\""));
   }
   late_first.Snapshot(7000).Snapshot(9400);
+  // A last message longer than the few kilobytes read first from the end.
+  ProtocolDemoWriter long_last = Match(62400);
+  long_last.Commands(std::vector<std::string>(16, "print \"" + std::string(900, 'q') + "\""), 63400);
+  ASSERT_GT(long_last.BytesWithoutEnd().size() - Match(62400).BytesWithoutEnd().size(), 4096u);
 
   const struct {
     const char* what;
@@ -54,6 +58,7 @@ TEST(RecordedLength, TheListAndThePropertiesAgreeOnEveryShape) {
       {"head and tail far apart", Match(200000, 500, 1000).Bytes(), "00:03:19"},
       {"the first snapshot past the first read", late_first.Bytes(), "00:00:02"},
       {"halves rounded up", Match(2500, 1500).Bytes(), "00:00:02"},
+      {"a last message longer than the first read from the end", long_last.Bytes(), "00:01:02"},
   };
   test::ScratchFolder dir;
   for (const auto& c : cases) {
