@@ -12,6 +12,8 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -295,20 +297,25 @@ bool WalkFile(int fd, std::uint64_t size, DemoWalk& walk) {
   return true;
 }
 
-// Reads the first `size` bytes of the open file `fd` into `bytes`; a file
-// that shrank meanwhile gives what it still holds. False on a read error.
-bool ReadWhole(int fd, std::uint64_t size, std::string& bytes) {
-  bytes.resize(static_cast<std::size_t>(size));
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+// The first `size` bytes of the open file `fd`, in a buffer that is not
+// cleared first (the reads fill it); a file that shrank meanwhile gives what
+// it still holds. No value on a read error.
+struct FileBytes {
+  std::unique_ptr<char[]> data;
+  std::size_t size = 0;
+  std::string_view View() const { return {data.get(), size}; }
+};
+
+std::optional<FileBytes> ReadWhole(int fd, std::uint64_t size) {
+  FileBytes bytes{std::unique_ptr<char[]>(new char[static_cast<std::size_t>(size)]), 0};
+  while (bytes.size < size) {
+    const ssize_t got = ::read(fd, bytes.data.get() + bytes.size, static_cast<std::size_t>(size) - bytes.size);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return false;
+    if (got < 0) return std::nullopt;
     if (got == 0) break;
-    done += static_cast<std::size_t>(got);
+    bytes.size += static_cast<std::size_t>(got);
   }
-  bytes.resize(done);
-  return true;
+  return bytes;
 }
 
 }  // namespace
@@ -325,8 +332,9 @@ DemoInfo ScanDemo(const std::string& path) {
       const auto size = static_cast<std::uint64_t>(status.st_size);
       if (const std::optional<int> protocol = protocol::ProtocolOfDemoName(path)) {
         // The messages of the later protocols are decoded from the whole file at once.
-        std::string bytes;
-        if (ReadWhole(fd, size, bytes)) info = ScanProtocolDemoBytes(bytes, *protocol);
+        if (const std::optional<FileBytes> bytes = ReadWhole(fd, size)) {
+          info = ScanProtocolDemoBytes(bytes->View(), *protocol);
+        }
       } else if (DemoWalk walk; WalkFile(fd, size, walk)) {
         info = std::move(walk).Finish();
       }

@@ -1,5 +1,8 @@
 #include "protocol/MessageBits.h"
 
+#include <bit>
+#include <cstring>
+
 #include "protocol/HuffmanCode.h"
 
 namespace kv::protocol {
@@ -8,20 +11,27 @@ MessageBits::MessageBits(std::string_view message, MessageCoding coding)
     : data_(reinterpret_cast<const unsigned char*>(message.data())),
       size_(message.size()),
       bit_limit_(message.size() * 8),
-      plain_(coding == MessageCoding::kPlainBytes) {}
+      plain_(coding == MessageCoding::kPlainBytes),
+      code_(&HuffmanCode::Messages()) {}
 
 // The next (at least 57) bits from the reading position, zeros past the end.
+// Away from the end the eight bytes are loaded at once (the bits are read
+// from the low end of each byte, as in a little-endian word).
 std::uint64_t MessageBits::Peek() const {
   const std::size_t byte = bit_ >> 3;
   std::uint64_t word = 0;
   const std::size_t available = byte < size_ ? size_ - byte : 0;
-  const std::size_t take = available < 8 ? available : 8;
-  for (std::size_t i = 0; i < take; ++i) word |= std::uint64_t{data_[byte + i]} << (8 * i);
+  if (std::endian::native == std::endian::little && available >= sizeof word) {
+    std::memcpy(&word, data_ + byte, sizeof word);
+  } else {
+    const std::size_t take = available < 8 ? available : 8;
+    for (std::size_t i = 0; i < take; ++i) word |= std::uint64_t{data_[byte + i]} << (8 * i);
+  }
   return word >> (bit_ & 7);
 }
 
 std::uint32_t MessageBits::ReadSymbol() {
-  const HuffmanCode& code = HuffmanCode::Messages();
+  const HuffmanCode& code = *code_;
   const std::uint64_t bits = Peek();
   const HuffmanCode::TableEntry& entry = code.Lookup(static_cast<std::uint32_t>(bits));
   if (entry.length != 0) {
@@ -53,6 +63,19 @@ std::uint32_t MessageBits::ReadSymbol() {
   return static_cast<std::uint32_t>(code.NodeAt(node).symbol);
 }
 
+std::uint32_t MessageBits::NextSymbol(Lookahead& ahead) {
+  const HuffmanCode::TableEntry& entry = code_->Lookup(static_cast<std::uint32_t>(ahead.bits));
+  if (entry.length != 0 && entry.length <= ahead.count && bit_ + entry.length <= bit_limit_) {
+    bit_ += entry.length;
+    ahead.bits >>= entry.length;
+    ahead.count -= entry.length;
+    return entry.value;
+  }
+  const std::uint32_t symbol = ReadSymbol();
+  ahead = {Peek(), kPeekBits};
+  return symbol;
+}
+
 std::uint32_t MessageBits::ReadPlainBits(int count) {
   if (bit_ + static_cast<std::size_t>(count) > bit_limit_) {
     past_end_ = true;
@@ -76,8 +99,12 @@ std::uint32_t MessageBits::ReadBits(int count) {
     value = static_cast<std::uint32_t>(Peek()) & ((1u << plain) - 1);
     bit_ += static_cast<std::size_t>(plain);
   }
+  // One look at the next bits serves the symbols whose codes the table
+  // holds whole (up to four bytes' worth fit in the 57 bits); a longer code
+  // takes the slow path.
+  Lookahead ahead{Peek(), kPeekBits};
   for (int shift = plain; shift < count; shift += 8) {
-    const std::uint32_t symbol = ReadSymbol();
+    const std::uint32_t symbol = NextSymbol(ahead);
     if (past_end_) return 0;
     // The empty leaf's value 256 spills into the next byte, as in the game.
     value |= shift < 32 ? symbol << shift : 0;
@@ -103,8 +130,18 @@ std::int32_t MessageBits::ReadLong() {
 
 void MessageBits::ReadString(std::string& out, std::size_t capacity, HighBytes high) {
   out.clear();
+  // A coded text's bytes are one symbol each, so they are taken straight from
+  // the code as ReadByte would give them.
+  Lookahead ahead{Peek(), kPeekBits};
   for (;;) {
-    int c = ReadByte();
+    int c;
+    if (plain_ || past_end_) {
+      c = ReadByte();
+    } else {
+      const std::uint32_t symbol = NextSymbol(ahead);
+      if (!past_end_ && bit_ >= bit_limit_) past_end_ = true;
+      c = past_end_ ? -1 : static_cast<int>(symbol & 0xFF);
+    }
     if (c <= 0) return;
     if (c == '%' || (c > 127 && high == HighBytes::kReplaced)) c = '.';
     if (out.size() + 1 >= capacity) return;

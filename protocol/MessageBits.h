@@ -22,6 +22,8 @@ enum class MessageCoding {
 // protocol 91 read each as "."; protocol 91 sends UTF-8 and keeps them.
 enum class HighBytes { kReplaced, kKept };
 
+class HuffmanCode;
+
 class MessageBits {
  public:
   explicit MessageBits(std::string_view message, MessageCoding coding = MessageCoding::kHuffman);
@@ -49,7 +51,18 @@ class MessageBits {
   bool PastEnd() const { return past_end_; }
 
  private:
+  // The next bits from the reading position, as Peek gives them, and how
+  // many of them are still unused.
+  struct Lookahead {
+    std::uint64_t bits;
+    int count;
+  };
+  static constexpr int kPeekBits = 57;
+
   std::uint32_t ReadSymbol();
+  // The next symbol, from `ahead` when its code is there whole, else by
+  // ReadSymbol (which then refills `ahead`).
+  std::uint32_t NextSymbol(Lookahead& ahead);
   std::uint32_t ReadPlainBits(int count);
   std::uint64_t Peek() const;
 
@@ -58,6 +71,7 @@ class MessageBits {
   std::size_t bit_limit_;
   std::size_t bit_ = 0;
   bool plain_;
+  const HuffmanCode* code_;  // the game's code, looked up once per message
   bool past_end_ = false;
 };
 
