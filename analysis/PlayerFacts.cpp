@@ -23,9 +23,14 @@ std::string PlayerScoreText(std::int32_t score) {
 }
 
 bool IsTeamGameType(std::string_view game_type_text) {
+  // By the names GameTypeText gives: the base game's, Quake Live's and the
+  // mods' team modes (OpenArena's eliminations and double domination, CPMA's
+  // 2v2 and round modes, OSP's ClanBase team deathmatch).
   static constexpr std::string_view kTeamGames[] = {
-      "Team Deathmatch", "Capture the Flag", "Clan Arena", "One Flag CTF", "Overload",
-      "Harvester",       "Freeze Tag",       "Domination", "Attack & Defend", "Red Rover"};
+      "Team Deathmatch", "Capture the Flag", "Clan Arena",     "One Flag CTF",      "Overload",
+      "Harvester",       "Freeze Tag",       "Domination",     "Attack & Defend",   "Red Rover",
+      "Elimination",     "CTF Elimination",  "Double Domination", "Capture Strike", "Not Team Fortress",
+      "2v2",             "ClanBase TDM"};
   return std::find(std::begin(kTeamGames), std::end(kTeamGames), game_type_text) != std::end(kTeamGames);
 }
 

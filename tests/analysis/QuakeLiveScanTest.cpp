@@ -245,10 +245,13 @@ TEST(GameTypeText, QuakeLiveNamesItsOwnGameTypes) {
 TEST(PlayerTeamText, QuakeLiveTeamGamesShowTheTeam) {
   PlayerInf blue;
   blue.team = 2;
-  for (const char* game : {"Clan Arena", "Freeze Tag", "Attack & Defend", "Red Rover", "One Flag CTF"}) {
+  for (const char* game : {"Clan Arena", "Freeze Tag", "Attack & Defend", "Red Rover", "One Flag CTF",
+                           // the mods' team modes
+                           "2v2", "CTF Elimination", "ClanBase TDM", "Capture Strike"}) {
     EXPECT_EQ(PlayerTeamText(blue, game).text, "BLUE") << game;
   }
   EXPECT_EQ(PlayerTeamText(blue, "Duel").text, "N/A");
+  EXPECT_EQ(PlayerTeamText(blue, "Last Man Standing").text, "N/A");
 }
 
 }  // namespace
