@@ -21,6 +21,7 @@
 #include "bench/paired_ratio.h"
 #include "bench/peak_memory.h"
 #include "bench/protocol_demo_files.h"
+#include "bench/scan_floor.h"
 
 namespace {
 
@@ -50,30 +51,6 @@ const std::string& DemoPath(int protocol) {
   return demo->path();
 }
 
-// One buffer of the file's size, filled by read() calls.
-std::string ReadInOnePiece(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  struct stat status {};
-  ::fstat(fd, &status);
-  std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
-  std::size_t have = 0;
-  while (have < bytes.size()) {
-    const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
-    if (n <= 0) break;
-    have += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  return bytes;
-}
-
-std::size_t ReadAndWalkHeaders(const std::string& path) {
-  const std::string bytes = ReadInOnePiece(path);
-  kv::protocol::DemoMessages messages(bytes);
-  std::size_t count = 0;
-  while (messages.Next()) ++count;
-  return count;
-}
-
 // The scan found the demo's four players.
 bool ScanIsRight(const std::string& path) { return kv::ScanDemo(path).player_strings.size() == 4; }
 
@@ -85,7 +62,7 @@ void BM_ScanAgainstHeaderWalk(benchmark::State& state) {
   }
   kv::bench::RunPaired(
       state, kGoal, [&] { benchmark::DoNotOptimize(kv::ScanDemo(path)); },
-      [&] { benchmark::DoNotOptimize(ReadAndWalkHeaders(path)); }, [] {}, "scan", "header_walk");
+      [&] { benchmark::DoNotOptimize(kv::bench::ReadAndWalkHeaders(path)); }, [] {}, "scan", "header_walk");
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kDemoBytes));
 }
 BENCHMARK(BM_ScanAgainstHeaderWalk)->Arg(68)->Arg(48)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);

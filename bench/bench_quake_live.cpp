@@ -21,6 +21,7 @@
 #include "analysis/DemoScan.h"
 #include "bench/listing_floor.h"
 #include "bench/paired_ratio.h"
+#include "bench/scan_floor.h"
 #include "core/DemoListing.h"
 #include "protocol/DemoMessages.h"
 #include "tests/analysis/ProtocolDemoWriter.h"
@@ -77,21 +78,6 @@ class DemoFile {
   std::string path_;
 };
 
-std::string ReadWhole(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  struct stat status {};
-  ::fstat(fd, &status);
-  std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
-  std::size_t have = 0;
-  while (have < bytes.size()) {
-    const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
-    if (n <= 0) break;
-    have += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  return bytes;
-}
-
 // Opens each file, reads its head and its tail, closes it.
 std::size_t OpenHeadTailClose(const kv::bench::DemoFolder& folder) {
   static std::vector<char> buffer(kTailBytes);
@@ -132,13 +118,7 @@ void BM_QuakeLiveScan(benchmark::State& state, const char* extension) {
   const DemoFile demo(extension, 3600);
   std::vector<double> ours, floor;
   for (auto _ : state) {
-    floor.push_back(kv::bench::TimeOnce([&] {
-      const std::string bytes = ReadWhole(demo.path());
-      kv::protocol::DemoMessages messages(bytes);
-      std::size_t count = 0;
-      while (messages.Next()) ++count;
-      benchmark::DoNotOptimize(count);
-    }));
+    floor.push_back(kv::bench::TimeOnce([&] { benchmark::DoNotOptimize(kv::bench::ReadAndWalkHeaders(demo.path())); }));
     ours.push_back(kv::bench::TimeOnce([&] {
       const kv::DemoInfo info = kv::ScanDemo(demo.path());
       if (info.player_strings.size() != 2 || info.score_lines.empty()) state.SkipWithError("wrong scan");
