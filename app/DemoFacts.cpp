@@ -39,6 +39,22 @@ bool SameFile(const ShownFacts& facts, const DemoFileKey& key) {
   return facts.size == key.size && facts.modified_ns == key.modified_ns && facts.inode == key.inode;
 }
 
+bool SameFile(const ShownFacts& facts, const ListedFile& file) {
+  return file.regular && facts.size == file.size && facts.modified_ns == file.modified_ns &&
+         facts.inode == file.inode;
+}
+
+PreparedFacts PrepareFacts(const std::vector<IndexedDemo>& demos) {
+  PreparedFacts prepared;
+  prepared.shown.reserve(demos.size());
+  prepared.search.reserve(demos.size());
+  for (const IndexedDemo& demo : demos) {
+    prepared.shown[demo.demo_name] = ShowFacts(demo);
+    prepared.search[demo.demo_name] = SearchTextOf(DemoEntry{demo.demo_name, demo.map, {}, false}, &demo);
+  }
+  return prepared;
+}
+
 std::optional<long long> FirstNumber(const std::string& text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (!std::isdigit(static_cast<unsigned char>(text[i]))) continue;

@@ -6,7 +6,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
+#include "core/DemoListing.h"
+#include "library/DemoFilter.h"
 #include "library/IndexedDemo.h"
 
 namespace kv {
@@ -30,6 +34,18 @@ ShownFacts ShowFacts(const IndexedDemo& demo);
 
 // Whether the facts describe the file under `key` as it was scanned.
 bool SameFile(const ShownFacts& facts, const DemoFileKey& key);
+// The same, of a file as a listing found it.
+bool SameFile(const ShownFacts& facts, const ListedFile& file);
+
+// Stored facts of a folder's demos made ready to show and to search, by demo
+// name; made on any thread, for a list model to take whole. The search texts
+// hold the map the library stored, which the model replaces by the listed
+// one where they differ.
+struct PreparedFacts {
+  std::unordered_map<std::string, ShownFacts> shown;
+  std::unordered_map<std::string, DemoSearchText> search;
+};
+PreparedFacts PrepareFacts(const std::vector<IndexedDemo>& demos);
 
 // The first whole number in the text ("18 – 10" gives 18, "-3" gives -3); none without digits.
 std::optional<long long> FirstNumber(const std::string& text);

@@ -8,6 +8,8 @@
 #include <QMimeData>
 #include <QStyle>
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
 
 #include "app/DemoColumns.h"
 #include "core/DemoListing.h"
@@ -67,13 +69,34 @@ std::optional<int> DemoListModel::TakeFacts(const IndexedDemo& demo) {
   return row != row_of_.end() ? std::optional<int>(row->second) : std::nullopt;
 }
 
-void DemoListModel::SetFacts(const std::vector<IndexedDemo>& demos) {
-  facts_.clear();
-  search_.clear();
-  facts_.reserve(demos.size());
-  search_.reserve(demos.size());
+void DemoListModel::SetFacts(PreparedFacts facts, const std::vector<ListedFile>& files) {
   rows_changed_ = true;
-  for (const IndexedDemo& demo : demos) TakeFacts(demo);
+  std::size_t kept = 0;
+  for (std::size_t row = 0; row < entries_.size(); ++row) {
+    const DemoEntry& entry = entries_[row];
+    const auto shown = facts.shown.find(entry.demo_name);
+    if (shown == facts.shown.end()) continue;
+    if (row >= files.size() || !SameFile(shown->second, files[row])) {
+      // Changed since its scan: the worker scans it again.
+      facts.shown.erase(shown);
+      facts.search.erase(entry.demo_name);
+      continue;
+    }
+    ++kept;
+    // The search takes the map as the list shows it (lower case already).
+    const auto search = facts.search.find(entry.demo_name);
+    const std::string_view map = entry.map_name == "-1" ? std::string_view() : std::string_view(entry.map_name);
+    if (search != facts.search.end() && search->second.map != map) SetSearchMap(search->second, entry.map_name);
+  }
+  if (kept != facts.shown.size()) {
+    // Stored demos the listing did not find (gone since) are not shown.
+    std::unordered_set<std::string_view> listed;
+    for (const DemoEntry& entry : entries_) listed.insert(entry.demo_name);
+    std::erase_if(facts.shown, [&](const auto& item) { return !listed.contains(item.first); });
+    std::erase_if(facts.search, [&](const auto& item) { return !listed.contains(item.first); });
+  }
+  facts_ = std::move(facts.shown);
+  search_ = std::move(facts.search);
 }
 
 void DemoListModel::AddFacts(const std::vector<IndexedDemo>& demos) {

@@ -61,9 +61,11 @@ class DemoListModel : public QAbstractTableModel {
   void RenameSorted(int row, const std::string& name);
 
   // The library's facts, kept by demo name so they follow a demo through the
-  // lists. SetFacts replaces them all (call it within an edit); AddFacts adds
-  // or renews some and tells the views of the rows that changed, in one range.
-  void SetFacts(const std::vector<IndexedDemo>& demos);
+  // lists. SetFacts replaces them all by those of the listed demos whose file
+  // is still the one scanned (files[i] is row i's file as the listing found
+  // it; call it within an edit, after the rows are set); AddFacts adds or
+  // renews some and tells the views of the rows that changed, in one range.
+  void SetFacts(PreparedFacts facts, const std::vector<ListedFile>& files);
   void AddFacts(const std::vector<IndexedDemo>& demos);
   const ShownFacts* FactsOf(const std::string& demo_name) const;
   // What the filter searches in row `row`, made once per demo and made again

@@ -191,7 +191,8 @@ void TForm1::RefreshDemoList() {
 }
 
 // An open properties dialog closes while the lists still show their rows;
-// then the play list is emptied and the demo list read afresh. The models
+// then the play list is emptied and the demo list read afresh, with the
+// facts the library holds of its demos. The models
 // are told once, by EndRelist, so callers can change the new lists further.
 void TForm1::BeginRelist() {
   emit PropertiesCloseRequested();
@@ -199,8 +200,7 @@ void TForm1::BeginRelist() {
   demo_model_->BeginEdit();
   play_model_->BeginEdit();
   play_model_->Storage().clear();
-  demo_model_->Storage() = ListDemoDirectory(settings_.demos_dir);
-  LoadKnownFacts();
+  LoadListing();
   const PlayTarget target = PlayTargetOf(settings_);
   demo_model_->SetPlayTarget(target);
   play_model_->SetPlayTarget(target);

@@ -180,7 +180,7 @@ class TForm1 : public QMainWindow, public PropertiesHost {
 
   // The demo library: the facts it holds are shown at once after each
   // listing, a worker indexes the rest, the filter and the columns' choice.
-  void LoadKnownFacts();
+  void LoadListing();
   void StartIndexing();
   void StopIndexing();
   void IndexProgress(std::size_t done, std::size_t total);

@@ -5,13 +5,14 @@
 
 #include <QLineEdit>
 #include <filesystem>
+#include <future>
 
 #include "app/DemoColumns.h"
 #include "app/IndexFeed.h"
 #include "app/TForm1.h"
+#include "core/DemoListing.h"
 #include "core/DemoNames.h"
 #include "library/DemoIndex.h"
-#include "library/IndexScan.h"
 #include "views/LocalText.h"
 #include "views/TFindDemos.h"
 
@@ -33,17 +34,23 @@ std::string LibraryFolder(const std::string& dir) {
 QString TForm1::IndexStatusText() const { return index_status_->text(); }
 
 // Called within the relisting's edit of the demo list, so the views learn of
-// the facts with the new rows. Facts of a file that changed since its scan
-// are not shown: the worker scans it again.
-void TForm1::LoadKnownFacts() {
+// the facts with the new rows. The library's facts of the folder are read and
+// made ready on a thread of their own while this one lists the folder; facts
+// of a file that changed since its scan, as the listing found the file, are
+// not shown: the worker scans it again.
+void TForm1::LoadListing() {
   const std::string folder = LibraryFolder(settings_.demos_dir);
   // The connection stays open from one listing to the next, unless the
   // library could not be used: then each listing tries again.
   if (!index_ || index_->state() == DemoIndex::State::kUnavailable)
     index_ = std::make_unique<DemoIndex>(DemoIndexPath(paths_.data_dir));
-  std::vector<IndexedDemo> known = index_->FolderDemos(folder);
-  std::erase_if(known, [&](const IndexedDemo& demo) { return FileKeyOf(folder, demo.key.file_name) != demo.key; });
-  demo_model_->SetFacts(known);
+  // The connection is the reading thread's alone until its facts are taken.
+  std::future<PreparedFacts> known = std::async(std::launch::async, [index = index_.get(), folder] {
+    return PrepareFacts(index->FolderDemos(folder));
+  });
+  DemoDirectoryListing listing = ListDemoDirectoryWithFiles(settings_.demos_dir);
+  demo_model_->Storage() = std::move(listing.entries);
+  demo_model_->SetFacts(known.get(), listing.files);
 }
 
 void TForm1::StartIndexing() {

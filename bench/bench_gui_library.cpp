@@ -3,7 +3,7 @@
 // whole (every fact column filled at once, the worker finding each demo
 // stored), until the worker is done, against today's plain listing of the
 // same folder (the listing into a list model shown by a report view); goal
-// 1.3 times.
+// 1.3 times, in the window thread's processor time, the wall times beside.
 // Stall: the longest time the event loop does not turn while the worker
 // indexes 10,000 small demos from cold; goal 50 ms.
 
@@ -14,6 +14,7 @@
 #include <QTreeView>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "app/DemoListModel.h"
 #include "bench/gui_bench_support.h"
@@ -74,18 +75,33 @@ void BM_StartOnIndexedFolderAgainstPlainListing(benchmark::State& state) {
   report.setUniformRowHeights(true);
   report.resize(348, 560);
   report.show();
+  // The ratio is of the window thread's processor time; the wall time of
+  // both, which counts the library's threads too, is shown beside it.
+  std::vector<double> start_wall, plain_wall;
+  const auto wall_timed = [](std::vector<double>& times, auto run) {
+    QElapsedTimer clock;
+    clock.start();
+    run();
+    times.push_back(double(clock.nsecsElapsed()) / 1e6);
+  };
   kv::bench::RunPaired(
       state, 1.3,
       [&] {
-        window.RefreshDemoList();
-        QCoreApplication::processEvents();  // the views lay out and paint
-        WaitIndexed(window);
+        wall_timed(start_wall, [&] {
+          window.RefreshDemoList();
+          QCoreApplication::processEvents();  // the views lay out and paint
+          WaitIndexed(window);
+        });
       },
       [&] {
-        plain.Edit([&](kv::DemoList& entries) { entries = kv::ListDemoDirectory(dir); });
-        QCoreApplication::processEvents();
+        wall_timed(plain_wall, [&] {
+          plain.Edit([&](kv::DemoList& entries) { entries = kv::ListDemoDirectory(dir); });
+          QCoreApplication::processEvents();
+        });
       },
       [] {}, "start_indexed", "plain_listing");
+  state.counters["start_indexed_wall_ms"] = kv::bench::Median(start_wall);
+  state.counters["plain_listing_wall_ms"] = kv::bench::Median(plain_wall);
   const kv::DemoListModel& model = *window.ListView1->Model();
   state.counters["facts_shown"] = double(model.FactsOf(model.Entries().front().demo_name) != nullptr);
 }

@@ -175,10 +175,24 @@ class OpenFiles {
   int count_ = 0;
 };
 
+// The state of the file open at `fd` (or, when it could not be opened, of
+// file_name in dir_fd).
+ListedFile FileState(int fd, int dir_fd, const char* file_name) {
+  struct stat state {};
+  const int result = fd >= 0 ? ::fstat(fd, &state) : ::fstatat(dir_fd, file_name, &state, 0);
+  ListedFile file;
+  if (result != 0 || !S_ISREG(state.st_mode)) return file;
+  file.regular = true;
+  file.size = static_cast<std::int64_t>(state.st_size);
+  file.modified_ns = static_cast<std::int64_t>(state.st_mtim.tv_sec) * 1'000'000'000 + state.st_mtim.tv_nsec;
+  file.inode = static_cast<std::uint64_t>(state.st_ino);
+  return file;
+}
+
 // The entry of the demo file_name (an IsDemoName name) in the open directory
 // dir_fd. A ".dm3" entry is named without its extension, a later format's
-// entry with it.
-DemoEntry MakeEntry(int dir_fd, const char* file_name, OpenFiles& files) {
+// entry with it. The file's state goes to `file` when one is given.
+DemoEntry MakeEntry(int dir_fd, const char* file_name, OpenFiles& files, ListedFile* file) {
   const std::optional<int> protocol = protocol::ProtocolOfDemoName(file_name);
   DemoEntry entry;
   entry.demo_name.assign(file_name, std::strlen(file_name) - (protocol ? 0 : kDemoExtension.size()));
@@ -187,6 +201,7 @@ DemoEntry MakeEntry(int dir_fd, const char* file_name, OpenFiles& files) {
   std::optional<std::uint32_t> recorded_seconds;
   struct stat state {};
   const int fd = files.Open(dir_fd, file_name);
+  if (file != nullptr) *file = FileState(fd, dir_fd, file_name);
   if (fd < 0) {
     size = ListedSize(::fstatat(dir_fd, file_name, &state, 0), state);
   } else if (protocol) {
@@ -216,10 +231,11 @@ DemoEntry MakeEntry(int dir_fd, const char* file_name, OpenFiles& files) {
 // Rearranges `entries` so that entry i is the one that was at order[i]
 // (order holds every position once), following each cycle of the
 // permutation with one entry held aside.
-void PermuteInPlace(std::vector<DemoEntry>& entries, std::vector<std::uint32_t> order) {
+template <class Entry>
+void PermuteInPlace(std::vector<Entry>& entries, std::vector<std::uint32_t> order) {
   for (std::uint32_t start = 0; start < order.size(); ++start) {
     if (order[start] == start) continue;
-    DemoEntry held = std::move(entries[start]);
+    Entry held = std::move(entries[start]);
     std::uint32_t at = start;
     while (order[at] != start) {
       const std::uint32_t from = order[at];
@@ -230,6 +246,40 @@ void PermuteInPlace(std::vector<DemoEntry>& entries, std::vector<std::uint32_t> 
     entries[at] = std::move(held);
     order[at] = at;
   }
+}
+
+// The listing; with_files adds each entry's file state.
+DemoDirectoryListing ListDirectory(const std::string& demos_dir, bool with_files) {
+  DemoDirectoryListing listing;
+  DIR* dir = ::opendir(demos_dir.c_str());
+  if (dir == nullptr) return listing;
+  // The entries are counted first, so that they are made in place, once: a
+  // growing list would move them and take fresh memory at every step, and
+  // fresh memory costs a page fault for every page the listing touches.
+  std::size_t count = 0;
+  while (const dirent* item = ::readdir(dir)) count += IsDemoName(item->d_name) ? 1 : 0;
+  ::rewinddir(dir);
+  std::vector<DemoEntry>& entries = listing.entries;
+  entries.reserve(count);  // a file added meanwhile only makes the list grow
+  if (with_files) listing.files.reserve(count);
+  const int dir_fd = ::dirfd(dir);
+  {
+    OpenFiles files;
+    while (const dirent* item = ::readdir(dir)) {
+      if (!IsDemoName(item->d_name)) continue;
+      ListedFile* file = with_files ? &listing.files.emplace_back() : nullptr;
+      entries.push_back(MakeEntry(dir_fd, item->d_name, files, file));
+    }
+  }
+  ::closedir(dir);
+
+  std::vector<const std::string*> names;
+  names.reserve(entries.size());
+  for (const DemoEntry& entry : entries) names.push_back(&entry.demo_name);
+  std::vector<std::uint32_t> order = DemoNameOrder(names);
+  if (with_files) PermuteInPlace(listing.files, order);
+  PermuteInPlace(entries, std::move(order));
+  return listing;
 }
 
 }  // namespace
@@ -280,30 +330,11 @@ bool DemoNameLess(const std::string& a, const std::string& b) {
 }
 
 std::vector<DemoEntry> ListDemoDirectory(const std::string& demos_dir) {
-  DIR* dir = ::opendir(demos_dir.c_str());
-  if (dir == nullptr) return {};
-  // The entries are counted first, so that they are made in place, once: a
-  // growing list would move them and take fresh memory at every step, and
-  // fresh memory costs a page fault for every page the listing touches.
-  std::size_t count = 0;
-  while (const dirent* item = ::readdir(dir)) count += IsDemoName(item->d_name) ? 1 : 0;
-  ::rewinddir(dir);
-  std::vector<DemoEntry> entries;
-  entries.reserve(count);  // a file added meanwhile only makes the list grow
-  const int dir_fd = ::dirfd(dir);
-  {
-    OpenFiles files;
-    while (const dirent* item = ::readdir(dir)) {
-      if (IsDemoName(item->d_name)) entries.push_back(MakeEntry(dir_fd, item->d_name, files));
-    }
-  }
-  ::closedir(dir);
+  return ListDirectory(demos_dir, false).entries;
+}
 
-  std::vector<const std::string*> names;
-  names.reserve(entries.size());
-  for (const DemoEntry& entry : entries) names.push_back(&entry.demo_name);
-  PermuteInPlace(entries, DemoNameOrder(names));
-  return entries;
+DemoDirectoryListing ListDemoDirectoryWithFiles(const std::string& demos_dir) {
+  return ListDirectory(demos_dir, true);
 }
 
 std::string DemoListStatus(int selected) {

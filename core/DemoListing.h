@@ -54,6 +54,26 @@ bool DemoNameLess(const std::string& a, const std::string& b);
 // unreadable directory gives an empty list.
 std::vector<DemoEntry> ListDemoDirectory(const std::string& demos_dir);
 
+// A listed file as the file system showed it when the listing opened it, to
+// tell whether it is still the file some earlier reading saw.
+struct ListedFile {
+  bool regular = false;  // a regular file; the other fields hold nothing otherwise
+  std::int64_t size = 0;
+  std::int64_t modified_ns = 0;  // last write, nanoseconds since the epoch
+  std::uint64_t inode = 0;
+};
+
+// ListDemoDirectory's entries with their files: files[i] is entries[i]'s.
+struct DemoDirectoryListing {
+  std::vector<DemoEntry> entries;
+  std::vector<ListedFile> files;
+};
+
+// ListDemoDirectory, with each file's state taken from the descriptor the
+// listing reads it through, so a caller that compares files with what it
+// knows of them examines no file a second time.
+DemoDirectoryListing ListDemoDirectoryWithFiles(const std::string& demos_dir);
+
 // "Demo List: " + selected + " demo(s) selected"
 std::string DemoListStatus(int selected);
 

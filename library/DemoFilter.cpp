@@ -74,7 +74,6 @@ bool MatchesType(const std::string& type, const std::string& text) {
 DemoSearchText SearchTextOf(const DemoEntry& entry, const IndexedDemo* facts) {
   DemoSearchText demo;
   demo.name = FoldedText(entry.demo_name);
-  if (entry.map_name != kNoMap) demo.map = FoldedText(entry.map_name);
   if (facts != nullptr) {
     for (const IndexedPlayer& player : facts->players) {
       demo.players += FoldedText(player.plain_name);
@@ -91,13 +90,19 @@ DemoSearchText SearchTextOf(const DemoEntry& entry, const IndexedDemo* facts) {
     demo.game = FoldedText(facts->game_name);
     demo.year = LocalYear(facts->recorded);
   }
+  SetSearchMap(demo, entry.map_name);
+  return demo;
+}
+
+void SetSearchMap(DemoSearchText& demo, const std::string& map_name) {
+  demo.map = map_name != kNoMap ? FoldedText(map_name) : std::string();
+  demo.words.clear();
   demo.words.reserve(demo.map.size() + demo.players.size() + demo.server.size() + 2);
   demo.words += demo.map;
   demo.words += '\n';
   demo.words += demo.players;
   demo.words += demo.server;
   demo.words += '\n';
-  return demo;
 }
 
 DemoFilter::DemoFilter(std::string_view text) {

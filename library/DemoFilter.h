@@ -35,6 +35,8 @@ struct DemoSearchText {
 };
 
 DemoSearchText SearchTextOf(const DemoEntry& entry, const IndexedDemo* facts);
+// Makes `map_name` (a DemoEntry's) the demo's map, in its words too.
+void SetSearchMap(DemoSearchText& demo, const std::string& map_name);
 
 class DemoFilter {
  public:

@@ -11,11 +11,13 @@
 #include <QTest>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
 #include "tests/analysis/ProtocolDemoWriter.h"
 #include "app/DemoFacts.h"
+#include "app/DemoListModel.h"
 #include "app/IndexFeed.h"
 #include "tests/app/WindowFixture.h"
 #include "views/TFindDemos.h"
@@ -157,6 +159,96 @@ TEST(DemoFacts, NumbersAndLengthsSortAsNumbers) {
   EXPECT_EQ(LengthSeconds("100:00:01"), 360001);
   EXPECT_EQ(LengthSeconds("bad"), -1);
   EXPECT_LT(LengthSeconds("00:09:59"), LengthSeconds("~00:10:00"));
+}
+
+// On the next start the index's facts show, filter and sort before the
+// worker reports anything; a demo rewritten since its scan shows none of its
+// old facts until the worker has scanned it again.
+TEST_F(LibraryWindowTest, StoredFactsServeTheFilterAndSortingAtStartButNotForAChangedFile) {
+  AddScanned("same.dm_68", {.map = "q3dm6", .players = {{"Anna", 18}}});
+  AddScanned("changed.dm_68", {.map = "q3dm6", .players = {{"Bert", 25}}});
+  AddScanned("other.dm_68", {.map = "q3dm17", .players = {{"Carl", 3}}});
+  PointSettingsAtGame();
+  Open();
+  WaitIndexed();
+  Close();
+  // The same size, a new modification time: only the key tells the change.
+  AddScanned("changed.dm_68", {.map = "q3dm6", .players = {{"Dora", 25}}});
+  std::filesystem::last_write_time(DemoDir() + "/changed.dm_68", std::filesystem::file_time_type::clock::now() +
+                                                                     std::chrono::seconds(5));
+
+  TForm1& window = Open();
+  ASSERT_TRUE(window.Indexing());
+  EXPECT_EQ(Cell("same.dm_68", 4), "Anna");
+  EXPECT_EQ(Cell("changed.dm_68", 4), "") << "stale facts of a rewritten file";
+  struct Case {
+    QString filter;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"player:anna", {"same.dm_68"}},
+      {"carl", {"other.dm_68"}},
+      {"bert", {}},
+      {"map:q3dm6", {"changed.dm_68", "same.dm_68"}},  // the listing's map, known or not
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filter.toStdString());
+    Filter(c.filter);
+    EXPECT_EQ(ShownNames(), c.shown);
+  }
+  Filter("");
+  window.ListView1->SortBy(5, Qt::AscendingOrder);
+  EXPECT_EQ(ShownNames(), (std::vector<std::string>{"other.dm_68", "same.dm_68", "changed.dm_68"}))
+      << "by score, the unknown demo last";
+
+  WaitIndexed();
+  EXPECT_EQ(Cell("changed.dm_68", 4), "Dora");
+  Filter("dora");
+  EXPECT_EQ(ShownNames(), (std::vector<std::string>{"changed.dm_68"}));
+}
+
+// The model takes the facts of a listed demo only while its file is the one
+// scanned, whichever part of the key differs, and searches the map the list
+// shows.
+TEST(DemoListModelFacts, SetFactsKeepsOnlyFactsOfUnchangedListedFiles) {
+  const auto stored = [](const std::string& name, const std::string& map) {
+    IndexedDemo demo;
+    demo.key = {"/demos", name, 100, 5000, 7};
+    demo.demo_name = name;
+    demo.map = map;
+    demo.players = {{"^1Anna", "Anna", 0, 3}};
+    return demo;
+  };
+  const ListedFile unchanged{true, 100, 5000, 7};
+  struct Case {
+    const char* what;
+    ListedFile file;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"unchanged", unchanged, true},
+      {"another size", {true, 101, 5000, 7}, false},
+      {"another time", {true, 100, 5001, 7}, false},
+      {"another inode", {true, 100, 5000, 8}, false},
+      {"no regular file", {false, 100, 5000, 7}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DemoListModel model(ListKind::DemoList);
+    model.Edit([&](DemoList& entries) {
+      entries = {{"a.dm_68", "q3dm6", "00:00:01", false}, {"b.dm_68", "-1", "00:00:01", false}};
+      model.SetFacts(PrepareFacts({stored("a.dm_68", "q3dm1"), stored("b.dm_68", "q3dm2"), stored("gone.dm_68", "q3dm3")}),
+                     {c.file, unchanged});
+    });
+    EXPECT_EQ(model.FactsOf("a.dm_68") != nullptr, c.shown);
+    EXPECT_EQ(model.index(0, 4).data().toString(), c.shown ? "Anna" : "");
+    EXPECT_EQ(model.SearchText(0).players, c.shown ? "anna\n" : "");
+    EXPECT_EQ(model.SearchText(0).map, "q3dm6") << "the listed map, not the stored one";
+    EXPECT_EQ(DemoFilter("q3dm1").Matches(model.SearchText(0)), false);
+    EXPECT_EQ(model.SearchText(1).map, "") << "a listed demo that names no map";
+    EXPECT_NE(model.FactsOf("b.dm_68"), nullptr);
+    EXPECT_EQ(model.FactsOf("gone.dm_68"), nullptr) << "stored, but no longer listed";
+  }
 }
 
 // Sorting by a column: names in the list's collation, numbers as numbers,

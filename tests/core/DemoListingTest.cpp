@@ -143,6 +143,36 @@ TEST(DemoListing, ListsEveryDm3EntryInOrder) {
   EXPECT_EQ(ListDemoDirectory(dir.path()), expected);
 }
 
+// Each entry's file state stands beside it, as a stat of its file tells it,
+// through the reordering of the listing; entries that are no regular files
+// have none. The entries are those of the plain listing.
+TEST(DemoListing, ListsEachFilesStateBesideItsEntry) {
+  ScratchFolder dir;
+  for (int i = 0; i < 40; ++i) dir.Write("demo" + std::to_string(i * 17 % 40) + ".dm3", std::string(i, 'x'));
+  dir.Write("duel.dm_68", std::string(5, '\0'));
+  std::filesystem::create_directory(dir / "folder.dm3");
+  ::mkfifo((dir / "pipe.dm3").c_str(), 0600);
+
+  const DemoDirectoryListing listing = ListDemoDirectoryWithFiles(dir.path());
+  EXPECT_EQ(listing.entries, ListDemoDirectory(dir.path()));
+  ASSERT_EQ(listing.files.size(), listing.entries.size());
+  for (std::size_t i = 0; i < listing.entries.size(); ++i) {
+    const std::string& name = listing.entries[i].demo_name;
+    const ListedFile& file = listing.files[i];
+    struct stat state {};
+    ASSERT_EQ(::stat(DemoFilePath(dir.path(), name).c_str(), &state), 0) << name;
+    if (!S_ISREG(state.st_mode)) {
+      EXPECT_FALSE(file.regular) << name;
+      continue;
+    }
+    EXPECT_TRUE(file.regular) << name;
+    EXPECT_EQ(file.size, state.st_size) << name;
+    EXPECT_EQ(file.modified_ns, state.st_mtim.tv_sec * 1'000'000'000LL + state.st_mtim.tv_nsec) << name;
+    EXPECT_EQ(file.inode, state.st_ino) << name;
+  }
+  EXPECT_TRUE(ListDemoDirectoryWithFiles(dir / "missing").files.empty());
+}
+
 // Switches LC_COLLATE to en_US.UTF-8 for the test's duration: the one the
 // build compiled into KV_TEST_LOCALES_DIR, else one the machine has.
 class LanguageCollation {
