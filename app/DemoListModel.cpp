@@ -99,6 +99,13 @@ void DemoListModel::SetFacts(PreparedFacts facts, const std::vector<ListedFile>&
   search_ = std::move(facts.search);
 }
 
+PreparedFacts DemoListModel::ReleaseFacts() {
+  PreparedFacts released{std::move(facts_), std::move(search_)};
+  facts_.clear();
+  search_.clear();
+  return released;
+}
+
 void DemoListModel::AddFacts(const std::vector<IndexedDemo>& demos) {
   int first = int(entries_.size());
   int last = -1;

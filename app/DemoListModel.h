@@ -66,6 +66,9 @@ class DemoListModel : public QAbstractTableModel {
   // it; call it within an edit, after the rows are set); AddFacts adds or
   // renews some and tells the views of the rows that changed, in one range.
   void SetFacts(PreparedFacts facts, const std::vector<ListedFile>& files);
+  // Takes every fact out (within an edit), for the caller to free them where
+  // freeing costs the window nothing.
+  PreparedFacts ReleaseFacts();
   void AddFacts(const std::vector<IndexedDemo>& demos);
   const ShownFacts* FactsOf(const std::string& demo_name) const;
   // What the filter searches in row `row`, made once per demo and made again

@@ -44,10 +44,13 @@ void TForm1::LoadListing() {
   // library could not be used: then each listing tries again.
   if (!index_ || index_->state() == DemoIndex::State::kUnavailable)
     index_ = std::make_unique<DemoIndex>(DemoIndexPath(paths_.data_dir));
-  // The connection is the reading thread's alone until its facts are taken.
-  std::future<PreparedFacts> known = std::async(std::launch::async, [index = index_.get(), folder] {
-    return PrepareFacts(index->FolderDemos(folder));
-  });
+  // The connection is the reading thread's alone until its facts are taken;
+  // that thread also frees the facts of the last listing.
+  std::future<PreparedFacts> known =
+      std::async(std::launch::async, [index = index_.get(), folder, last = demo_model_->ReleaseFacts()]() mutable {
+        last = {};
+        return PrepareFacts(index->FolderDemos(folder));
+      });
   DemoDirectoryListing listing = ListDemoDirectoryWithFiles(settings_.demos_dir);
   demo_model_->Storage() = std::move(listing.entries);
   demo_model_->SetFacts(known.get(), listing.files);
