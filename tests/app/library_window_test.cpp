@@ -19,6 +19,7 @@
 #include "app/DemoFacts.h"
 #include "app/DemoListModel.h"
 #include "app/IndexFeed.h"
+#include "tests/TestApplication.h"
 #include "tests/app/WindowFixture.h"
 #include "views/TFindDemos.h"
 
@@ -211,6 +212,7 @@ TEST_F(LibraryWindowTest, StoredFactsServeTheFilterAndSortingAtStartButNotForACh
 // scanned, whichever part of the key differs, and searches the map the list
 // shows.
 TEST(DemoListModelFacts, SetFactsKeepsOnlyFactsOfUnchangedListedFiles) {
+  test::App();  // the model's pictures need the application
   const auto stored = [](const std::string& name, const std::string& map) {
     IndexedDemo demo;
     demo.key = {"/demos", name, 100, 5000, 7};
