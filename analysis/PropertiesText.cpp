@@ -95,7 +95,8 @@ std::string GameTypeText(std::string_view game_name, std::string_view value, boo
 }
 
 std::string ModGameName(std::string_view server_info) {
-  constexpr std::string_view kKey = "gamename\\";
+  // The whole key, so that "com_gamename" is not taken for it.
+  constexpr std::string_view kKey = "\\gamename\\";
   const std::size_t found = server_info.rfind(kKey);
   if (found == std::string_view::npos) return "-1";
   const std::size_t start = found + kKey.size();
@@ -109,7 +110,7 @@ bool IsQuakeLiveDemo(const DemoInfo& info) {
 }
 
 std::string GameNameText(const DemoInfo& info) {
-  return IsQuakeLiveDemo(info) ? "Quake Live" : ServerInfoValue(info, "gamename");
+  return IsQuakeLiveDemo(info) ? "Quake Live" : ModGameName(info.server_info);
 }
 
 }  // namespace kv

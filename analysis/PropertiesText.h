@@ -39,7 +39,7 @@ std::string ModGameName(std::string_view server_info);
 bool IsQuakeLiveDemo(const DemoInfo& info);
 
 // The game the demo belongs to: "Quake Live" for a Quake Live demo, whose
-// server info names only its base folder; else the value of "gamename".
+// server info names only its base folder; else ModGameName.
 std::string GameNameText(const DemoInfo& info);
 
 }  // namespace kv

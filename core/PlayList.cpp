@@ -147,7 +147,6 @@ std::optional<std::string> QuakeLiveDemoMessage(const std::string& demo_name) {
 std::optional<std::string> UnplayableDemoMessage(const std::vector<DemoEntry>& play_list,
                                                  const std::string& demos_dir) {
   for (const DemoEntry& entry : play_list) {
-    if (auto message = QuakeLiveDemoMessage(entry.demo_name)) return message;
     const std::string path = DemoFilePath(demos_dir, entry.demo_name);
     struct stat status {};
     const char* reason = nullptr;

@@ -30,9 +30,8 @@ std::optional<std::string> UnsafePlayListMessage(const std::vector<DemoEntry>& p
 // value for any other demo.
 std::optional<std::string> QuakeLiveDemoMessage(const std::string& demo_name);
 
-// Why the game could not play this play list to its end: the first demo that
-// is a Quake Live demo (QuakeLiveDemoMessage) or whose file in demos_dir is
-// empty, missing, a link that leads nowhere, or not a file at all (a folder,
+// Why the game could not play this play list to its end: the first demo
+// whose file in demos_dir is empty, missing, a link that leads nowhere, or not a file at all (a folder,
 // a FIFO); the game plays nothing there and the chain ends. Named in a
 // message for the user; no value when every demo can be played.
 std::optional<std::string> UnplayableDemoMessage(const std::vector<DemoEntry>& play_list,

@@ -138,11 +138,18 @@ TEST(PropertiesText, ModGameNameIsTheLastGameNameOfTheServerInfo) {
   const std::pair<const char*, const char*> cases[] = {
       {"\\gamename\\Quake3Arena\\g_gametype\\9\\gamename\\cpma\\gameversion\\1.48", "cpma"},
       {"\\g_gametype\\1\\gamename\\osp", "osp"},
+      // Only the whole key counts: the engine's com_gamename coming last is not the mod.
+      {"\\gamename\\cpma\\com_gamename\\Quake3Arena", "cpma"},
       {"\\gamename\\\\x\\1", ""},
       {"\\sv_hostname\\x", "-1"},
       {"", "-1"},
   };
   for (const auto& [info, name] : cases) EXPECT_EQ(ModGameName(info), name) << info;
+
+  // The properties name the game the same way.
+  DemoInfo demo;
+  demo.server_info = cases[0].first;
+  EXPECT_EQ(GameNameText(demo), "cpma");
 }
 
 }  // namespace
