@@ -1,6 +1,7 @@
 #include "app/DemoFacts.h"
 
 #include <cctype>
+#include <vector>
 
 namespace kv {
 namespace {
@@ -8,6 +9,7 @@ namespace {
 // A player list longer than this is cut at a name's end in the cell; the
 // tooltip holds the whole list.
 constexpr std::size_t kShownPlayersLength = 40;
+constexpr int kSpectatorTeam = 3;
 
 }  // namespace
 
@@ -17,16 +19,21 @@ ShownFacts ShowFacts(const IndexedDemo& demo) {
   facts.modified_ns = demo.key.modified_ns;
   facts.inode = demo.key.inode;
   facts.game_type = demo.game_type;
+  // The players in the game at its end; spectators stay searchable, not shown.
+  std::vector<const std::string*> names;
+  for (const IndexedPlayer& player : demo.players) {
+    if (player.team != kSpectatorTeam) names.push_back(&player.plain_name);
+  }
   std::size_t cut_names = 0;
-  for (std::size_t i = 0; i < demo.players.size(); ++i) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
     if (i > 0) facts.players += ", ";
-    facts.players += demo.players[i].plain_name;
+    facts.players += *names[i];
     if (facts.players.size() <= kShownPlayersLength || i == 0) cut_names = i + 1;
   }
-  if (cut_names < demo.players.size()) {
+  if (cut_names < names.size()) {
     std::string cut;
-    for (std::size_t i = 0; i < cut_names; ++i) cut += (i > 0 ? ", " : "") + demo.players[i].plain_name;
-    facts.players_cut = cut + " and " + std::to_string(demo.players.size() - cut_names) + " more";
+    for (std::size_t i = 0; i < cut_names; ++i) cut += (i > 0 ? ", " : "") + *names[i];
+    facts.players_cut = cut + " and " + std::to_string(names.size() - cut_names) + " more";
   }
   facts.score = demo.score_text;
   facts.score_number = FirstNumber(demo.score_text);

@@ -22,7 +22,7 @@ struct ShownFacts {
   std::uint64_t inode = 0;
 
   std::string game_type;
-  std::string players;       // every plain name, joined by ", "
+  std::string players;       // the plain names of the players in the game (not the spectators), joined by ", "
   std::string players_cut;   // the start of a long list, naming how many more; empty when short
   std::string score;
   std::optional<long long> score_number;  // the score's first number, to sort by

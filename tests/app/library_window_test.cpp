@@ -148,6 +148,16 @@ TEST(IndexingProgress, CountsHaveTheirThousandsSeparated) {
   EXPECT_EQ(IndexingProgressText(123456, 1234567), "Indexing 123,456 of 1,234,567 demos");
 }
 
+// The column names the players in the game; spectators are left out of it.
+TEST(DemoFacts, PlayersAreThoseInTheGame) {
+  IndexedDemo demo;
+  demo.players = {{"^1Anna", "Anna", 1, 12}, {"Spec", "Spec", 3, std::nullopt}, {"Bob", "Bob", 2, 3},
+                  {"NoScore", "NoScore", 0, std::nullopt}};
+  const ShownFacts facts = ShowFacts(demo);
+  EXPECT_EQ(facts.players, "Anna, Bob, NoScore");
+  EXPECT_EQ(facts.players_cut, "");
+}
+
 TEST(DemoFacts, NumbersAndLengthsSortAsNumbers) {
   struct Case {
     std::string text;
