@@ -12,6 +12,7 @@
 #include "protocol/MessageBits.h"
 #include "protocol/RecordedLength.h"
 #include "protocol/ServerMessage.h"
+#include "protocol/SnapshotOpenings.h"
 #include "core/DecimalText.h"
 #include "core/DemoListing.h"
 
@@ -24,7 +25,7 @@ constexpr std::string_view kPlayerPrefix = "n\\";
 
 // Follows the configstrings the analysis needs and the server commands, message
 // by message.
-class ScanVisitor : public protocol::MessageVisitor {
+class ScanVisitor final : public protocol::MessageVisitor {
  public:
   ScanVisitor(std::string_view file, const ProtocolFacts& facts) : facts_(facts), scores_(file, facts) {}
 
@@ -146,12 +147,34 @@ DemoInfo ScanProtocolDemoBytes(std::string_view bytes, int protocol_number) {
   }
   ScanVisitor visitor(bytes, *facts);
   const auto high = facts->utf8_strings ? protocol::HighBytes::kKept : protocol::HighBytes::kReplaced;
+  const bool coded = facts->coding == protocol::MessageCoding::kHuffman;
   protocol::DemoMessages messages(bytes);
   std::string text;
-  while (const auto message = messages.Next()) {
-    const protocol::WalkEnd end = protocol::WalkServerMessage(*message, visitor, text, facts->coding, high);
-    visitor.MessageWalked(messages.Position(), message->size());
-    if (end == protocol::WalkEnd::kBroken) break;
+  // The messages go in batches: those that hold a snapshot alone are read by
+  // their openings, the others walked whole, all in file order.
+  std::array<std::string_view, protocol::kOpeningBatch> batch;
+  std::array<std::size_t, protocol::kOpeningBatch> ends{};
+  std::array<std::optional<std::int32_t>, protocol::kOpeningBatch> times;
+  for (;;) {
+    std::size_t count = 0;
+    while (count < batch.size()) {
+      const std::optional<std::string_view> message = messages.Next();
+      if (!message) break;
+      batch[count] = *message;
+      ends[count++] = messages.Position();
+    }
+    if (count == 0) break;
+    if (coded) protocol::SnapshotTimes(batch.data(), count, times.data());
+    for (std::size_t k = 0; k < count; ++k) {
+      protocol::WalkEnd end = protocol::WalkEnd::kFinished;
+      if (coded && times[k]) {
+        visitor.Snapshot(*times[k]);
+      } else {
+        end = protocol::WalkServerMessage(batch[k], visitor, text, facts->coding, high);
+      }
+      visitor.MessageWalked(ends[k], batch[k].size());
+      if (end == protocol::WalkEnd::kBroken) return visitor.Finish();
+    }
   }
   return visitor.Finish();
 }

@@ -188,12 +188,28 @@ HuffmanCode::HuffmanCode(const std::array<std::uint32_t, 256>& frequencies) {
       ++length;
     }
     const int symbol = nodes_[static_cast<std::size_t>(node)].symbol;
+    fits_table_ = fits_table_ && symbol >= 0;
     table_[index] = symbol >= 0 ? TableEntry{static_cast<std::uint16_t>(symbol), static_cast<std::uint8_t>(length)}
                                 : TableEntry{static_cast<std::uint16_t>(node), 0};
   }
+
+  // The pair table repeats the single table's first symbol, and adds a second
+  // byte whenever its code fits in the bits left. The empty leaf (256) does
+  // not fit in a byte, so it always stands alone.
+  static_assert(kPairBits >= kTableBits);
+  for (std::uint32_t index = 0; index < pairs_.size(); ++index) {
+    const TableEntry first = Lookup(index);
+    PairEntry& pair = pairs_[index];
+    pair = {first.value, first.length, static_cast<std::uint8_t>(first.length == 0 ? 0 : 1)};
+    if (first.length == 0 || first.value > 0xFF) continue;
+    const TableEntry second = Lookup(index >> first.length);
+    if (second.length == 0 || second.value > 0xFF || first.length + second.length > kPairBits) continue;
+    pair = {static_cast<std::uint16_t>(first.value | second.value << 8),
+            static_cast<std::uint8_t>(first.length + second.length), 2};
+  }
 }
 
-const HuffmanCode& HuffmanCode::Messages() {
+const HuffmanCode& HuffmanCode::BuildMessages() {
   static const HuffmanCode code(kMessageFrequencies);
   return code;
 }
