@@ -1,7 +1,9 @@
 // The message reader of the later protocols' demos: the game's code, the bit
 // stream's limits in coded and plain messages, the framing and the walk
 // through one message.
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include "protocol/HuffmanCode.h"
 #include "protocol/MessageBits.h"
 #include "protocol/ServerMessage.h"
+#include "protocol/SnapshotOpenings.h"
 #include "tests/analysis/ProtocolDemoWriter.h"
 
 namespace kv::protocol {
@@ -53,6 +56,17 @@ TEST(MessageBits, ValuesOfEveryWidthReadBack) {
   EXPECT_EQ(bits.ReadByte(), 200);
   EXPECT_EQ(bits.ReadLong(), 0x7FFFFFFF);
   EXPECT_EQ(bits.ReadByte(), 1);
+
+  // Every pair of bytes, as the shorts and longs that decode two codes per lookup see them.
+  MessageWriter pairs;
+  for (int value = 0; value < 0x10000; ++value) pairs.Short(value).Bits(value & 7, 3).Long(value << 12 | value >> 4);
+  const std::string pair_bytes = pairs.Bytes();
+  MessageBits all(pair_bytes);
+  for (int value = 0; value < 0x10000; ++value) {
+    ASSERT_EQ(all.ReadShort(), static_cast<std::int16_t>(value)) << value;
+    ASSERT_EQ(all.ReadBits(3), static_cast<std::uint32_t>(value & 7)) << value;
+    ASSERT_EQ(all.ReadLong(), value << 12 | value >> 4) << value;
+  }
 }
 
 TEST(MessageBits, PastTheEndEveryReadGivesMinusOne) {
@@ -249,6 +263,44 @@ TEST(WalkServerMessage, AVisitorCanStopTheWalk) {
   recorder.stop_after = 2;
   EXPECT_EQ(Walk(message.Bytes(), recorder), WalkEnd::kStopped);
   EXPECT_EQ(recorder.seen.size(), 2u);
+}
+
+TEST(SnapshotTimes, MessagesOpeningWithASnapshotGiveTheWalksTimeAndNoOtherDoes) {
+  const auto snapshot = [](std::int32_t ack, std::int32_t time) {
+    return MessageWriter().Long(ack).Byte(test::kSvcSnapshot).Long(time).Byte(0).Byte(99).Bytes();
+  };
+  std::string cut = snapshot(5, 41000);
+  cut.resize(cut.size() - 3);
+  const struct {
+    const char* what;
+    std::string message;
+    std::optional<std::int32_t> time;
+  } cases[] = {
+      {"snapshot", snapshot(0, 41000), 41000},
+      {"large acknowledge, negative time", snapshot(0x7FFFFFF0, -5), -5},
+      {"snapshot cut short", cut, std::nullopt},
+      {"command first", MessageWriter().Long(0).Byte(test::kSvcServerCommand).Long(1).String("x")
+                            .Byte(test::kSvcSnapshot).Long(1).Byte(0).Bytes(), std::nullopt},
+      {"nop first", MessageWriter().Long(0).Byte(1).Byte(test::kSvcSnapshot).Long(1).Byte(0).Bytes(), std::nullopt},
+      {"empty", "", std::nullopt},
+  };
+  // In batches of every size, each message at every place.
+  for (std::size_t count = 1; count <= kOpeningBatch; ++count) {
+    for (std::size_t first = 0; first < std::size(cases); ++first) {
+      std::vector<std::string_view> batch;
+      for (std::size_t k = 0; k < count; ++k) batch.push_back(cases[(first + k) % std::size(cases)].message);
+      std::vector<std::optional<std::int32_t>> times(count);
+      SnapshotTimes(batch.data(), count, times.data());
+      for (std::size_t k = 0; k < count; ++k) {
+        const auto& c = cases[(first + k) % std::size(cases)];
+        EXPECT_EQ(times[k], c.time) << c.what;
+        if (!c.time) continue;
+        Recorder recorder;
+        EXPECT_EQ(Walk(c.message, recorder), WalkEnd::kFinished) << c.what;
+        EXPECT_THAT(recorder.seen, ElementsAre("snapshot " + std::to_string(*c.time))) << c.what;
+      }
+    }
+  }
 }
 
 TEST(DemoMessages, FramingEndsWhereThePlaybackEnds) {
