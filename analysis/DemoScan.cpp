@@ -297,25 +297,27 @@ bool WalkFile(int fd, std::uint64_t size, DemoWalk& walk) {
   return true;
 }
 
-// The first `size` bytes of the open file `fd`, in a buffer that is not
-// cleared first (the reads fill it); a file that shrank meanwhile gives what
-// it still holds. No value on a read error.
-struct FileBytes {
-  std::unique_ptr<char[]> data;
-  std::size_t size = 0;
-  std::string_view View() const { return {data.get(), size}; }
-};
+// The full scan of a later protocol's demo, the open file `fd` of `size`
+// bytes, walked piece by piece as it is read into one buffer that is not
+// cleared first (the reads fill it). A file that shrank meanwhile gives what
+// it still holds; the reads stop where the game's playback would. No value
+// on a read error.
+constexpr std::size_t kScanPieceBytes = std::size_t{128} << 10;
 
-std::optional<FileBytes> ReadWhole(int fd, std::uint64_t size) {
-  FileBytes bytes{std::unique_ptr<char[]>(new char[static_cast<std::size_t>(size)]), 0};
-  while (bytes.size < size) {
-    const ssize_t got = ::read(fd, bytes.data.get() + bytes.size, static_cast<std::size_t>(size) - bytes.size);
+std::optional<DemoInfo> ScanWhileReading(int fd, std::uint64_t size, int protocol) {
+  const auto bytes = static_cast<std::size_t>(size);
+  const std::unique_ptr<char[]> data(new char[bytes]);
+  ProtocolScan scan({data.get(), bytes}, protocol);
+  std::size_t have = 0;
+  while (have < bytes) {
+    const ssize_t got = ::read(fd, data.get() + have, std::min(kScanPieceBytes, bytes - have));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return std::nullopt;
     if (got == 0) break;
-    bytes.size += static_cast<std::size_t>(got);
+    have += static_cast<std::size_t>(got);
+    if (!scan.Walk(have)) break;
   }
-  return bytes;
+  return scan.Finish();
 }
 
 }  // namespace
@@ -331,10 +333,7 @@ DemoInfo ScanDemo(const std::string& path) {
         static_cast<std::uint64_t>(status.st_size) <= kMaxDemoBytes) {
       const auto size = static_cast<std::uint64_t>(status.st_size);
       if (const std::optional<int> protocol = protocol::ProtocolOfDemoName(path)) {
-        // The messages of the later protocols are decoded from the whole file at once.
-        if (const std::optional<FileBytes> bytes = ReadWhole(fd, size)) {
-          info = ScanProtocolDemoBytes(bytes->View(), *protocol);
-        }
+        if (std::optional<DemoInfo> scanned = ScanWhileReading(fd, size, *protocol)) info = std::move(*scanned);
       } else if (DemoWalk walk; WalkFile(fd, size, walk)) {
         info = std::move(walk).Finish();
       }

@@ -137,46 +137,88 @@ class ScanVisitor final : public protocol::MessageVisitor {
 
 }  // namespace
 
-DemoInfo ScanProtocolDemoBytes(std::string_view bytes, int protocol_number) {
-  const ProtocolFacts* facts = protocol::FactsOf(protocol_number);
-  if (facts == nullptr) {
-    DemoInfo info;
-    info.readable = true;
-    info.server_info = "\\";
-    return info;
-  }
-  ScanVisitor visitor(bytes, *facts);
-  const auto high = facts->utf8_strings ? protocol::HighBytes::kKept : protocol::HighBytes::kReplaced;
-  const bool coded = facts->coding == protocol::MessageCoding::kHuffman;
-  protocol::DemoMessages messages(bytes);
-  std::string text;
-  // The messages go in batches: those that hold a snapshot alone are read by
-  // their openings, the others walked whole, all in file order.
-  std::array<std::string_view, protocol::kOpeningBatch> batch;
-  std::array<std::size_t, protocol::kOpeningBatch> ends{};
-  std::array<std::optional<std::int32_t>, protocol::kOpeningBatch> times;
-  for (;;) {
-    std::size_t count = 0;
-    while (count < batch.size()) {
-      const std::optional<std::string_view> message = messages.Next();
-      if (!message) break;
-      batch[count] = *message;
-      ends[count++] = messages.Position();
+// The messages go in batches: those that hold a snapshot alone are read by
+// their openings, the others walked whole, all in file order.
+class ProtocolScan::Walker {
+ public:
+  Walker(std::string_view file, const ProtocolFacts& facts)
+      : facts_(facts),
+        coded_(facts.coding == protocol::MessageCoding::kHuffman),
+        high_(facts.utf8_strings ? protocol::HighBytes::kKept : protocol::HighBytes::kReplaced),
+        visitor_(file, facts),
+        messages_(file) {}
+
+  bool Walk(std::size_t available) {
+    while (!ended_) {
+      std::size_t count = 0;
+      while (count < batch_.size() && messages_.Ready(available)) {
+        const std::optional<std::string_view> message = messages_.Next();
+        if (!message) {
+          ended_ = true;
+          break;
+        }
+        batch_[count] = *message;
+        ends_[count++] = messages_.Position();
+      }
+      if (count == 0) break;
+      WalkBatch(count);
     }
-    if (count == 0) break;
-    if (coded) protocol::SnapshotTimes(batch.data(), count, times.data());
+    return !ended_;
+  }
+
+  DemoInfo Finish() { return visitor_.Finish(); }
+
+ private:
+  void WalkBatch(std::size_t count) {
+    if (coded_) protocol::SnapshotTimes(batch_.data(), count, times_.data());
     for (std::size_t k = 0; k < count; ++k) {
       protocol::WalkEnd end = protocol::WalkEnd::kFinished;
-      if (coded && times[k]) {
-        visitor.Snapshot(*times[k]);
+      if (coded_ && times_[k]) {
+        visitor_.Snapshot(*times_[k]);
       } else {
-        end = protocol::WalkServerMessage(batch[k], visitor, text, facts->coding, high);
+        end = protocol::WalkServerMessage(batch_[k], visitor_, text_, facts_.coding, high_);
       }
-      visitor.MessageWalked(ends[k], batch[k].size());
-      if (end == protocol::WalkEnd::kBroken) return visitor.Finish();
+      visitor_.MessageWalked(ends_[k], batch_[k].size());
+      if (end == protocol::WalkEnd::kBroken) {
+        ended_ = true;
+        return;
+      }
     }
   }
-  return visitor.Finish();
+
+  const ProtocolFacts& facts_;
+  const bool coded_;
+  const protocol::HighBytes high_;
+  ScanVisitor visitor_;
+  protocol::DemoMessages messages_;
+  bool ended_ = false;
+  std::string text_;
+  std::array<std::string_view, protocol::kOpeningBatch> batch_;
+  std::array<std::size_t, protocol::kOpeningBatch> ends_{};
+  std::array<std::optional<std::int32_t>, protocol::kOpeningBatch> times_;
+};
+
+ProtocolScan::ProtocolScan(std::string_view file, int protocol) {
+  if (const ProtocolFacts* facts = protocol::FactsOf(protocol)) walker_ = std::make_unique<Walker>(file, *facts);
+}
+
+ProtocolScan::~ProtocolScan() = default;
+
+bool ProtocolScan::Walk(std::size_t available) { return walker_ && walker_->Walk(available); }
+
+DemoInfo ProtocolScan::Finish() {
+  if (walker_) return walker_->Finish();
+  // A protocol without a known layout: readable, with nothing known.
+  DemoInfo info;
+  info.readable = true;
+  info.server_info = "\\";
+  return info;
+}
+
+DemoInfo ScanProtocolDemoBytes(std::string_view bytes, int protocol) {
+  ProtocolScan scan(bytes, protocol);
+  scan.Walk(bytes.size());
+  return scan.Finish();
 }
 
 std::string RecordedLengthText(const DemoInfo& info) {

@@ -4,6 +4,8 @@
 // Live's ".dm_73" to ".dm_91"): its messages are decoded and its
 // configstrings and server commands followed to the end.
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,28 @@ namespace kv {
 // game's playback would: at the end marker, at a message over the maximum
 // length or cut short, or at a message the game would refuse.
 DemoInfo ScanProtocolDemoBytes(std::string_view bytes, int protocol);
+
+// The same scan fed the file while it is read: each message is walked as soon
+// as it lies whole in the bytes read so far, while they are still in the
+// processor's caches.
+class ProtocolScan {
+ public:
+  // `file` spans the whole file; its bytes are read into it in order.
+  ProtocolScan(std::string_view file, int protocol);
+  ~ProtocolScan();
+  ProtocolScan(const ProtocolScan&) = delete;
+  ProtocolScan& operator=(const ProtocolScan&) = delete;
+
+  // Walks the messages within the first `available` bytes of the file; false
+  // once the walk has ended, so that the rest of the file is not needed.
+  bool Walk(std::size_t available);
+  // What the scan found, as ScanProtocolDemoBytes tells.
+  DemoInfo Finish();
+
+ private:
+  class Walker;
+  std::unique_ptr<Walker> walker_;
+};
 
 // The recorded length as the properties show it: "HH:MM:SS", rounded to the
 // nearest second; "N/A" when the demo's format does not tell it (".dm3").

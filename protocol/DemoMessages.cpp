@@ -22,4 +22,12 @@ std::optional<std::string_view> DemoMessages::Next() {
   return file_.substr(body, static_cast<std::size_t>(*length));
 }
 
+bool DemoMessages::Ready(std::size_t available) const {
+  if (ended_ || available >= file_.size()) return true;
+  if (available < position_ + kMessageHeaderBytes) return false;
+  const std::optional<std::int32_t> length = MessageLengthAt(file_.substr(position_));
+  if (!length || *length < 0 || *length > kMaxMessageLength) return true;
+  return static_cast<std::size_t>(*length) <= available - position_ - kMessageHeaderBytes;
+}
+
 }  // namespace kv::protocol

@@ -22,6 +22,11 @@ class DemoMessages {
   // stops playing there too.
   std::optional<std::string_view> Next();
 
+  // True when Next can be called knowing only the first `available` bytes of
+  // the file: the next message lies whole within them, or the framing ends
+  // there. A file read in order is walked while it is read.
+  bool Ready(std::size_t available) const;
+
   // Where the next message header starts.
   std::size_t Position() const { return position_; }
 

@@ -313,6 +313,38 @@ TEST(ScanProtocolDemo, Protocol48SendsItsMessagesPlain) {
   EXPECT_EQ(coded.length_ms, std::nullopt);
 }
 
+TEST(ScanDemo, AFileReadInPiecesGivesWhatItsBytesGive) {
+  // Hundreds of kilobytes, so that messages straddle the pieces the file is
+  // read in: players come and go and the scores change till the end.
+  ProtocolDemoWriter demo = Opening({{0, "n\\Anna\\t\\0"}, {2, "n\\Bert\\t\\0"}});
+  for (int i = 0; i < 30000; ++i) {
+    if (i % 997 == 0) {
+      demo.Commands({"cs " + std::to_string(547 + i % 3) + " \"n\\Guest" + std::to_string(i) + "\"",
+                     Scores({{0, i / 100}, {2, i / 200}})},
+                    1000 + 50 * i);
+    } else {
+      demo.Snapshot(1000 + 50 * i);
+    }
+  }
+  const std::string whole = demo.Bytes();
+  const std::string cut = whole.substr(0, whole.size() - 20);
+  test::ScratchFolder dir;
+  for (const std::string& bytes : {whole, cut}) {
+    const DemoInfo from_bytes = ScanProtocolDemoBytes(bytes, 68);
+    const DemoInfo from_file = ScanDemo(dir.Write("pieces.dm_68", bytes));
+    EXPECT_EQ(from_file.server_info, from_bytes.server_info);
+    EXPECT_EQ(from_file.player_strings, from_bytes.player_strings);
+    EXPECT_EQ(from_file.player_clients, from_bytes.player_clients);
+    EXPECT_EQ(from_file.client_scores, from_bytes.client_scores);
+    EXPECT_EQ(from_file.score_lines, from_bytes.score_lines);
+    EXPECT_EQ(from_file.length_ms, from_bytes.length_ms);
+  }
+  const DemoInfo info = ScanDemo(dir.Write("pieces.dm_68", whole));
+  EXPECT_EQ(info.length_ms, 50 * 29999);
+  EXPECT_THAT(RowTexts(BuildRoster(info)), ElementsAre("Anna ^1(299)", "Bert ^1(149)", "Guest29910", "Guest27916",
+                                                       "Guest28913"));
+}
+
 TEST(ScanDemo, TheExtensionChoosesTheFormat) {
   const std::string modern = Opening({{0, "n\\Anna"}}).Bytes();
   test::ScratchFolder dir;
