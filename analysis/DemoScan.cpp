@@ -13,6 +13,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -297,25 +298,68 @@ bool WalkFile(int fd, std::uint64_t size, DemoWalk& walk) {
   return true;
 }
 
-// The full scan of a later protocol's demo, the open file `fd` of `size`
-// bytes, walked piece by piece as it is read into one buffer that is not
-// cleared first (the reads fill it). A file that shrank meanwhile gives what
-// it still holds; the reads stop where the game's playback would. No value
-// on a read error.
+// The pieces a later protocol's demo is read in, and the most of a piece
+// that a message cut by the piece's end carries into the next one.
 constexpr std::size_t kScanPieceBytes = std::size_t{128} << 10;
+constexpr std::size_t kCarriedBytes = protocol::kMessageHeaderBytes + protocol::kMaxMessageLength;
 
+// The file's messages read again with pread, walking back from the end as
+// the scores do: each read takes the block of the file that ends where the
+// asked message ends, so the messages before it come from memory.
+class MessagesInFile final : public protocol::MessageSource {
+ public:
+  explicit MessagesInFile(int fd) : fd_(fd) {}
+
+  std::string_view MessageEndingAt(std::uint64_t end, std::size_t length) override {
+    if (length > end) return {};
+    const std::uint64_t start = end - length;
+    if (start < block_start_ || end > block_start_ + block_.size()) {
+      const std::uint64_t wanted = std::max<std::uint64_t>(end, kScanPieceBytes);
+      block_start_ = wanted - kScanPieceBytes;
+      block_.resize(kScanPieceBytes);
+      std::size_t have = 0;
+      while (have < block_.size()) {
+        const ssize_t got = ::pread(fd_, block_.data() + have, block_.size() - have,
+                                    static_cast<off_t>(block_start_ + have));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        have += static_cast<std::size_t>(got);
+      }
+      block_.resize(have);
+      if (end > block_start_ + have) return {};  // the file shrank
+    }
+    return std::string_view(block_).substr(static_cast<std::size_t>(start - block_start_), length);
+  }
+
+ private:
+  int fd_;
+  std::uint64_t block_start_ = 0;
+  std::string block_;
+};
+
+// The full scan of a later protocol's demo, the open file `fd` of `size`
+// bytes, walked piece by piece as it is read; only the pieces' buffer is
+// held. A file that shrank meanwhile gives what it still holds; the reads
+// stop where the game's playback would. No value on a read error.
 std::optional<DemoInfo> ScanWhileReading(int fd, std::uint64_t size, int protocol) {
-  const auto bytes = static_cast<std::size_t>(size);
-  const std::unique_ptr<char[]> data(new char[bytes]);
-  ProtocolScan scan({data.get(), bytes}, protocol);
-  std::size_t have = 0;
-  while (have < bytes) {
-    const ssize_t got = ::read(fd, data.get() + have, std::min(kScanPieceBytes, bytes - have));
+  MessagesInFile messages(fd);
+  ProtocolScan scan(protocol, messages);
+  const auto buffer = std::make_unique_for_overwrite<char[]>(kScanPieceBytes + kCarriedBytes);
+  std::size_t have = 0;     // bytes in the buffer
+  std::uint64_t offset = 0;  // where the buffer's first byte is in the file
+  std::uint64_t left = size;
+  while (!scan.Ended()) {
+    const ssize_t got = ::read(fd, buffer.get() + have, static_cast<std::size_t>(std::min<std::uint64_t>(kScanPieceBytes, left)));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return std::nullopt;
-    if (got == 0) break;
+    left = got == 0 ? 0 : left - static_cast<std::uint64_t>(got);  // none: the file shrank
     have += static_cast<std::size_t>(got);
-    if (!scan.Walk(have)) break;
+    const std::size_t walked = scan.Walk({buffer.get(), have}, offset, left > 0);
+    if (left == 0) break;
+    // A piece ends with less than a message when the walk goes on.
+    std::memmove(buffer.get(), buffer.get() + walked, have - walked);
+    have -= walked;
+    offset += walked;
   }
   return scan.Finish();
 }

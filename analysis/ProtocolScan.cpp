@@ -27,7 +27,7 @@ constexpr std::string_view kPlayerPrefix = "n\\";
 // by message.
 class ScanVisitor final : public protocol::MessageVisitor {
  public:
-  ScanVisitor(std::string_view file, const ProtocolFacts& facts) : facts_(facts), scores_(file, facts) {}
+  ScanVisitor(protocol::MessageSource& messages, const ProtocolFacts& facts) : facts_(facts), scores_(messages, facts) {}
 
   bool GameStateStart() override {
     for (std::string& text : kept_) text.clear();
@@ -104,9 +104,9 @@ class ScanVisitor final : public protocol::MessageVisitor {
     return info;
   }
 
-  // Called after each message: where it ends in the file and its length.
-  void MessageWalked(std::size_t end, std::size_t length) {
-    scores_.MessageWalked(end, length, snapshot_in_message_);
+  // Called after each message: where it ends in the file and its bytes.
+  void MessageWalked(std::uint64_t end, std::string_view message) {
+    scores_.MessageWalked(end, message, snapshot_in_message_);
     snapshot_in_message_ = false;
   }
 
@@ -141,35 +141,38 @@ class ScanVisitor final : public protocol::MessageVisitor {
 // their openings, the others walked whole, all in file order.
 class ProtocolScan::Walker {
  public:
-  Walker(std::string_view file, const ProtocolFacts& facts)
+  Walker(protocol::MessageSource& messages, const ProtocolFacts& facts)
       : facts_(facts),
         coded_(facts.coding == protocol::MessageCoding::kHuffman),
         high_(facts.utf8_strings ? protocol::HighBytes::kKept : protocol::HighBytes::kReplaced),
-        visitor_(file, facts),
-        messages_(file) {}
+        visitor_(messages, facts) {}
 
-  bool Walk(std::size_t available) {
+  std::size_t Walk(std::string_view piece, std::uint64_t offset, bool more_follows) {
+    protocol::DemoMessages messages(piece, more_follows);
     while (!ended_) {
       std::size_t count = 0;
-      while (count < batch_.size() && messages_.Ready(available)) {
-        const std::optional<std::string_view> message = messages_.Next();
-        if (!message) {
-          ended_ = true;
-          break;
-        }
+      while (count < batch_.size()) {
+        const std::optional<std::string_view> message = messages.Next();
+        if (!message) break;
         batch_[count] = *message;
-        ends_[count++] = messages_.Position();
+        ends_[count++] = offset + messages.Position();
       }
+      ended_ = messages.Ended();
       if (count == 0) break;
-      WalkBatch(count);
+      if (!WalkBatch(count)) {
+        ended_ = true;
+        break;
+      }
     }
-    return !ended_;
+    return messages.Position();
   }
 
+  bool Ended() const { return ended_; }
   DemoInfo Finish() { return visitor_.Finish(); }
 
  private:
-  void WalkBatch(std::size_t count) {
+  // False when a message ends the walk.
+  bool WalkBatch(std::size_t count) {
     if (coded_) protocol::SnapshotTimes(batch_.data(), count, times_.data());
     for (std::size_t k = 0; k < count; ++k) {
       protocol::WalkEnd end = protocol::WalkEnd::kFinished;
@@ -178,33 +181,34 @@ class ProtocolScan::Walker {
       } else {
         end = protocol::WalkServerMessage(batch_[k], visitor_, text_, facts_.coding, high_);
       }
-      visitor_.MessageWalked(ends_[k], batch_[k].size());
-      if (end == protocol::WalkEnd::kBroken) {
-        ended_ = true;
-        return;
-      }
+      visitor_.MessageWalked(ends_[k], batch_[k]);
+      if (end == protocol::WalkEnd::kBroken) return false;
     }
+    return true;
   }
 
   const ProtocolFacts& facts_;
   const bool coded_;
   const protocol::HighBytes high_;
   ScanVisitor visitor_;
-  protocol::DemoMessages messages_;
   bool ended_ = false;
   std::string text_;
   std::array<std::string_view, protocol::kOpeningBatch> batch_;
-  std::array<std::size_t, protocol::kOpeningBatch> ends_{};
+  std::array<std::uint64_t, protocol::kOpeningBatch> ends_{};
   std::array<std::optional<std::int32_t>, protocol::kOpeningBatch> times_;
 };
 
-ProtocolScan::ProtocolScan(std::string_view file, int protocol) {
-  if (const ProtocolFacts* facts = protocol::FactsOf(protocol)) walker_ = std::make_unique<Walker>(file, *facts);
+ProtocolScan::ProtocolScan(int protocol, protocol::MessageSource& messages) {
+  if (const ProtocolFacts* facts = protocol::FactsOf(protocol)) walker_ = std::make_unique<Walker>(messages, *facts);
 }
 
 ProtocolScan::~ProtocolScan() = default;
 
-bool ProtocolScan::Walk(std::size_t available) { return walker_ && walker_->Walk(available); }
+std::size_t ProtocolScan::Walk(std::string_view piece, std::uint64_t offset, bool more_follows) {
+  return walker_ ? walker_->Walk(piece, offset, more_follows) : piece.size();
+}
+
+bool ProtocolScan::Ended() const { return !walker_ || walker_->Ended(); }
 
 DemoInfo ProtocolScan::Finish() {
   if (walker_) return walker_->Finish();
@@ -216,8 +220,9 @@ DemoInfo ProtocolScan::Finish() {
 }
 
 DemoInfo ScanProtocolDemoBytes(std::string_view bytes, int protocol) {
-  ProtocolScan scan(bytes, protocol);
-  scan.Walk(bytes.size());
+  protocol::MessagesInMemory messages(bytes);
+  ProtocolScan scan(protocol, messages);
+  scan.Walk(bytes, 0, false);
   return scan.Finish();
 }
 

@@ -5,11 +5,13 @@
 // configstrings and server commands followed to the end.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "analysis/DemoInfo.h"
+#include "protocol/DemoMessages.h"
 
 namespace kv {
 
@@ -26,20 +28,24 @@ namespace kv {
 // length or cut short, or at a message the game would refuse.
 DemoInfo ScanProtocolDemoBytes(std::string_view bytes, int protocol);
 
-// The same scan fed the file while it is read: each message is walked as soon
-// as it lies whole in the bytes read so far, while they are still in the
+// The same scan fed the file piece by piece while it is read: each message is
+// walked as soon as it lies whole in a piece, while the piece is still in the
 // processor's caches.
 class ProtocolScan {
  public:
-  // `file` spans the whole file; its bytes are read into it in order.
-  ProtocolScan(std::string_view file, int protocol);
+  // `messages` gives walked messages again at the end (the viewed player's
+  // score is looked up from the last ones).
+  ProtocolScan(int protocol, protocol::MessageSource& messages);
   ~ProtocolScan();
   ProtocolScan(const ProtocolScan&) = delete;
   ProtocolScan& operator=(const ProtocolScan&) = delete;
 
-  // Walks the messages within the first `available` bytes of the file; false
-  // once the walk has ended, so that the rest of the file is not needed.
-  bool Walk(std::size_t available);
+  // Walks the whole messages of `piece`, the file's bytes from `offset` on;
+  // `more_follows` unless the file ends with it. Gives how many of its bytes
+  // were walked: the next piece starts with the rest.
+  std::size_t Walk(std::string_view piece, std::uint64_t offset, bool more_follows);
+  // True once the walk has ended, so that the rest of the file is not needed.
+  bool Ended() const;
   // What the scan found, as ScanProtocolDemoBytes tells.
   DemoInfo Finish();
 

@@ -24,10 +24,6 @@ constexpr int kCpmaRoundInfoIndex = 710;
 constexpr std::int32_t kFirstTeamGame = 3;
 constexpr std::int32_t kFirstScorelessTeam = 3;
 
-// How many message lengths are kept to find the messages again from the end:
-// hours of play, in 2 MiB.
-constexpr std::size_t kKeptMessages = std::size_t{1} << 20;
-
 // The game reads the intermission configstring as a number: any non-zero
 // number means the intermission is on.
 bool IsOn(std::string_view value) {
@@ -57,8 +53,8 @@ bool IsTeamGame(const DemoInfo& info) {
 
 }  // namespace
 
-ScoreTracker::ScoreTracker(std::string_view file, const protocol::ProtocolFacts& facts)
-    : file_(file), facts_(facts), knows_views_(protocol::KnowsPlayerState(facts.protocol)) {}
+ScoreTracker::ScoreTracker(protocol::MessageSource& messages, const protocol::ProtocolFacts& facts)
+    : messages_source_(&messages), facts_(facts), knows_views_(protocol::KnowsPlayerState(facts.protocol)) {}
 
 void ScoreTracker::NewGameState() {
   NewMatch();
@@ -156,27 +152,15 @@ void ScoreTracker::ServerCommand(const std::vector<std::string_view>& words, std
   }
 }
 
-void ScoreTracker::MessageWalked(std::size_t end, std::size_t length, bool snapshot) {
-  if (knows_views_) {
-    const auto kept = static_cast<std::uint16_t>(length);  // at most the game's longest message
-    if (lengths_.size() < kKeptMessages) {
-      lengths_.push_back(kept);
-    } else {
-      lengths_[messages_ % kKeptMessages] = kept;
-    }
-  }
-  ++messages_;
-  end_ = end;
-  if (snapshot && first_snapshot_pending_) {
-    // The first snapshot of a game state is whole: unless its view follows
-    // another player, its client is the recording one.
-    first_snapshot_pending_ = false;
-    recorder_.reset();
-    if (!knows_views_) return;
-    const auto player = protocol::ReadSnapshotPlayer(file_.substr(end - length, length));
-    if (player && player->whole && (player->movement_flags.value_or(0) & protocol::kFollowingFlag) == 0) {
-      recorder_ = player->client.value_or(0);
-    }
+void ScoreTracker::FirstSnapshot(std::string_view message) {
+  // The first snapshot of a game state is whole: unless its view follows
+  // another player, its client is the recording one.
+  first_snapshot_pending_ = false;
+  recorder_.reset();
+  if (!knows_views_) return;
+  const auto player = protocol::ReadSnapshotPlayer(message);
+  if (player && player->whole && (player->movement_flags.value_or(0) & protocol::kFollowingFlag) == 0) {
+    recorder_ = player->client.value_or(0);
   }
 }
 
@@ -189,10 +173,10 @@ std::optional<ClientScore> ScoreTracker::ViewedScore(const std::vector<int>& in_
 
   const std::size_t limit = over_at_message_.value_or(messages_);
   const std::size_t oldest = messages_ - std::min(messages_, lengths_.size());
-  std::size_t end = end_;
+  std::uint64_t end = end_;
   for (std::size_t i = messages_; i-- > oldest;) {
     const std::size_t length = lengths_[i % kKeptMessages];
-    const std::string_view message = file_.substr(end - length, length);
+    const std::string_view message = messages_source_->MessageEndingAt(end, length);
     end -= length + protocol::kMessageHeaderBytes;
     if (i >= limit) continue;
     // Before the board the view's score is the board's: only its client is

@@ -13,15 +13,16 @@
 
 #include "analysis/DemoInfo.h"
 #include "analysis/ScoreCommands.h"
+#include "protocol/DemoMessages.h"
 #include "protocol/DemoProtocol.h"
 
 namespace kv {
 
 class ScoreTracker {
  public:
-  // `file` is the demo's bytes, read again at the end when the viewed
+  // `messages` gives the demo's messages again at the end, when the viewed
   // player's score has to be looked up.
-  ScoreTracker(std::string_view file, const protocol::ProtocolFacts& facts);
+  ScoreTracker(protocol::MessageSource& messages, const protocol::ProtocolFacts& facts);
 
   // A game state begins: a new map or a reconnection, so a new match.
   void NewGameState();
@@ -29,8 +30,20 @@ class ScoreTracker {
   // A server command split into words (the verb first) and its whole text.
   void ServerCommand(const std::vector<std::string_view>& words, std::string_view text);
   // Called after each message the scan walked: where it ends in the file, its
-  // length, and whether it held a snapshot.
-  void MessageWalked(std::size_t end, std::size_t length, bool snapshot);
+  // bytes, and whether it held a snapshot.
+  void MessageWalked(std::uint64_t end, std::string_view message, bool snapshot) {
+    if (knows_views_) {
+      const auto kept = static_cast<std::uint16_t>(message.size());  // at most the game's longest message
+      if (lengths_.size() < kKeptMessages) {
+        lengths_.push_back(kept);
+      } else {
+        lengths_[messages_ % kKeptMessages] = kept;
+      }
+    }
+    ++messages_;
+    end_ = end;
+    if (snapshot && first_snapshot_pending_) FirstSnapshot(message);
+  }
 
   // The final score line's text (the fields after the command's verb), if any
   // score command was taken.
@@ -49,6 +62,11 @@ class ScoreTracker {
     LeaderScores newer;
   };
 
+  // How many message lengths are kept to find the messages again from the
+  // end: hours of play, in 2 MiB.
+  static constexpr std::size_t kKeptMessages = std::size_t{1} << 20;
+
+  void FirstSnapshot(std::string_view message);
   void NewMatch();
   void MatchOver();
   // New texts of the first and second place's live score (no value: unchanged).
@@ -59,7 +77,7 @@ class ScoreTracker {
   // read from the snapshots' player states, walking back from the end.
   std::optional<ClientScore> ViewedScore(const std::vector<int>& in_game) const;
 
-  std::string_view file_;
+  protocol::MessageSource* messages_source_;
   const protocol::ProtocolFacts& facts_;
   const bool knows_views_;  // the protocol's player state can be read
 
@@ -82,7 +100,7 @@ class ScoreTracker {
   // the recording client.
   std::vector<std::uint16_t> lengths_;
   std::size_t messages_ = 0;
-  std::size_t end_ = 0;
+  std::uint64_t end_ = 0;
   bool first_snapshot_pending_ = true;
   std::optional<int> recorder_;
 };

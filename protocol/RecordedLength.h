@@ -20,8 +20,15 @@ namespace kv::protocol {
 class RecordedLength {
  public:
   // A new game state: the span so far is closed.
-  void GameState();
-  void Snapshot(std::int32_t server_time);
+  void GameState() {
+    if (!first_) return;
+    closed_ = closed_.value_or(0) + (std::int64_t{last_} - *first_);
+    first_.reset();
+  }
+  void Snapshot(std::int32_t server_time) {
+    if (!first_ || server_time < last_) first_ = server_time;
+    last_ = server_time;
+  }
 
   // The sum of the game states' spans in milliseconds; no value before the
   // first snapshot.

@@ -76,12 +76,16 @@ void SnapshotTimes(const std::string_view* messages, std::size_t count, std::opt
     std::fill(times, times + count, std::nullopt);
     return;
   }
-  // Every slot of the batch is decoded; those past `count` read no bytes.
+  if (count == kOpeningBatch) {
+    for (std::size_t lane = 0; lane < kOpeningBatch; lane += kLanes) LaneTimes(messages + lane, code, times + lane);
+    return;
+  }
+  // A short batch is decoded whole too; its slots past `count` read no bytes.
   std::array<std::string_view, kOpeningBatch> batch{};
-  for (std::size_t k = 0; k < count && k < kOpeningBatch; ++k) batch[k] = messages[k];
+  std::copy_n(messages, std::min(count, kOpeningBatch), batch.begin());
   std::array<std::optional<std::int32_t>, kOpeningBatch> found;
   for (std::size_t lane = 0; lane < kOpeningBatch; lane += kLanes) LaneTimes(&batch[lane], code, &found[lane]);
-  for (std::size_t k = 0; k < count && k < kOpeningBatch; ++k) times[k] = found[k];
+  std::copy_n(found.begin(), std::min(count, kOpeningBatch), times);
 }
 
 }  // namespace kv::protocol

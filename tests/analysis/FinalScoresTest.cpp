@@ -7,10 +7,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "analysis/DemoScan.h"
 #include "analysis/LeaderScores.h"
 #include "analysis/ProtocolScan.h"
 #include "analysis/Roster.h"
 #include "tests/analysis/ProtocolDemoWriter.h"
+#include "tests/core/ScratchFolder.h"
 
 namespace kv {
 namespace {
@@ -110,6 +112,24 @@ TEST(FinalScores, NewerLeaderScoresWinOverTheLastScoreCommand) {
     for (const View& view : c.views) demo.ViewSnapshot(time += 50, view);
     EXPECT_THAT(Rows(demo), ::testing::ElementsAreArray(c.rows)) << c.what;
   }
+}
+
+TEST(FinalScores, TheViewIsFoundFarBackInTheFile) {
+  // The first snapshot's view names the recorder; hundreds of kilobytes of
+  // snapshots later, the last view gives its score. The file's scan reads
+  // the views again from the file, walking back from its end.
+  ProtocolDemoWriter demo = Opening("osp", 1, kDuel);
+  demo.Commands({Scores({{0, 2}, {1, 0}})});
+  demo.Commands({"cs 6 \"18\"", "cs 7 \"10\""});
+  demo.ViewSnapshot(250, {.client = 0, .score = 0, .whole = true});
+  for (int i = 0; i < 30000; ++i) demo.Snapshot(300 + 50 * i);
+  demo.ViewSnapshot(300 + 50 * 30000, {.score = 10});
+  test::ScratchFolder dir;
+  const DemoInfo info = ScanDemo(dir.Write("view.dm_68", demo.Bytes()));
+  std::vector<std::string> rows;
+  for (const RosterRow& row : BuildRoster(info).rows) rows.push_back(row.text);
+  EXPECT_THAT(rows, ElementsAre("Bert ^1(18)", "Anna ^1(10)"));
+  EXPECT_THAT(Rows(demo), ElementsAre("Bert ^1(18)", "Anna ^1(10)"));
 }
 
 TEST(FinalScores, TheLastMatchCounts) {
