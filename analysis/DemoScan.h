@@ -17,7 +17,8 @@ inline constexpr std::uint64_t kMaxDemoBytes = std::uint64_t{256} << 20;
 // names, for its server settings, music, long map name, players and score
 // lines; also fills the size and recorded-time texts. A ".dm3" file is read
 // front to back in pieces, stopping after the final score line; the later
-// protocols' message-framed files are read whole.
+// protocols' message-framed files are read front to back in pieces too, each
+// walked as it is read, and end where the game's playback would.
 // A file that cannot be opened or read, is no regular file or is larger than
 // kMaxDemoBytes gives an empty DemoInfo whose `readable` flag is false.
 DemoInfo ScanDemo(const std::string& path);

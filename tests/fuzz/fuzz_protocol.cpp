@@ -1,7 +1,9 @@
 // Runs the later protocols' demo reader (coded messages, and protocol 48's
-// plain ones), its full scan, the roster and the listing's map-name read on
-// arbitrary bytes: every input must give a result without a crash, in time
-// and memory bounded by the input's size.
+// plain ones), its full scan (whole, and in pieces as a file is read), the
+// roster and the listing's map-name read on arbitrary bytes: every input must
+// give a result without a crash, in time and memory bounded by the input's
+// size.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -28,6 +30,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (info.player_strings.size() > 64) std::abort();
   if (info.length_ms && *info.length_ms < 0) std::abort();
   kv::RecordedLengthText(info);
+
+  // Walked in pieces, as a file is while it is read, the bytes give the same.
+  kv::protocol::MessagesInMemory messages(bytes);
+  kv::ProtocolScan pieces(protocol, messages);
+  const std::size_t step = 1 + data[0] * 37 % 4096;
+  std::string piece;
+  std::uint64_t offset = 0;
+  std::size_t read = 0;
+  while (!pieces.Ended()) {
+    const std::size_t take = std::min(step, bytes.size() - read);
+    piece.append(bytes.substr(read, take));
+    read += take;
+    const std::size_t walked = pieces.Walk(piece, offset, read < bytes.size());
+    if (read == bytes.size()) break;
+    piece.erase(0, walked);
+    offset += walked;
+  }
+  const kv::DemoInfo in_pieces = pieces.Finish();
+  if (in_pieces.server_info != info.server_info || in_pieces.player_strings != info.player_strings ||
+      in_pieces.client_scores != info.client_scores || in_pieces.score_lines != info.score_lines ||
+      in_pieces.length_ms != info.length_ms) {
+    std::abort();
+  }
 
   const kv::Roster roster = kv::BuildRoster(info);
   if (roster.rows.size() != roster.players.size()) std::abort();
