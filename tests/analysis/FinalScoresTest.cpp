@@ -123,7 +123,7 @@ TEST(FinalScores, TheViewIsFoundFarBackInTheFile) {
   demo.Commands({"cs 6 \"18\"", "cs 7 \"10\""});
   demo.ViewSnapshot(250, {.client = 0, .score = 0, .whole = true});
   for (int i = 0; i < 30000; ++i) demo.Snapshot(300 + 50 * i);
-  demo.ViewSnapshot(300 + 50 * 30000, {.score = 10});
+  demo.ViewSnapshot(300 + 50 * 30000, {.client = {}, .score = 10});
   test::ScratchFolder dir;
   const DemoInfo info = ScanDemo(dir.Write("view.dm_68", demo.Bytes()));
   std::vector<std::string> rows;
