@@ -55,11 +55,25 @@ PreparedFacts PrepareFacts(const std::vector<IndexedDemo>& demos) {
   PreparedFacts prepared;
   prepared.shown.reserve(demos.size());
   prepared.search.reserve(demos.size());
+  prepared.listed.reserve(demos.size());
   for (const IndexedDemo& demo : demos) {
     prepared.shown[demo.demo_name] = ShowFacts(demo);
     prepared.search[demo.demo_name] = SearchTextOf(DemoEntry{demo.demo_name, demo.map, {}, false}, &demo);
+    if (demo.listed) {
+      prepared.listed[demo.key.file_name] = {demo.key.size, demo.key.modified_ns, demo.key.inode, *demo.listed};
+    }
   }
   return prepared;
+}
+
+const DemoEntry* ListedEntry(const std::unordered_map<std::string, ListedBefore>& listed,
+                             const std::string& file_name, const ListedFile& file) {
+  const auto found = listed.find(file_name);
+  if (found == listed.end()) return nullptr;
+  const ListedBefore& before = found->second;
+  const bool same = file.regular && before.size == file.size && before.modified_ns == file.modified_ns &&
+                    before.inode == file.inode;
+  return same ? &before.entry : nullptr;
 }
 
 std::optional<long long> FirstNumber(const std::string& text) {

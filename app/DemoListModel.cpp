@@ -100,7 +100,7 @@ void DemoListModel::SetFacts(PreparedFacts facts, const std::vector<ListedFile>&
 }
 
 PreparedFacts DemoListModel::ReleaseFacts() {
-  PreparedFacts released{std::move(facts_), std::move(search_)};
+  PreparedFacts released{std::move(facts_), std::move(search_), {}};
   facts_.clear();
   search_.clear();
   return released;

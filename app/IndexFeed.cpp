@@ -21,7 +21,7 @@ std::string IndexingProgressText(std::size_t done, std::size_t total) {
 }
 
 IndexFeed::IndexFeed(const std::string& database_path, const std::string& folder,
-                     std::vector<std::string> file_names, int interval_ms, QObject* parent)
+                     std::vector<ListedDemoFile> files, int interval_ms, QObject* parent)
     : QObject(parent), interval_ms_(interval_ms) {
   throttle_.setSingleShot(true);
   connect(&throttle_, &QTimer::timeout, this, &IndexFeed::Deliver);
@@ -35,7 +35,7 @@ IndexFeed::IndexFeed(const std::string& database_path, const std::string& folder
     });
   };
   callbacks.finished = [this](bool) { Post([](Inbox& inbox) { inbox.finished = true; }); };
-  worker_ = std::make_unique<IndexWorker>(database_path, folder, std::move(file_names), std::move(callbacks));
+  worker_ = std::make_unique<IndexWorker>(database_path, folder, std::move(files), std::move(callbacks));
 }
 
 // The worker stops and its thread ends before the inbox goes; a call to Wake

@@ -9,11 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "library/IndexedDemo.h"
+#include "library/IndexWorker.h"
 
 namespace kv {
-
-class IndexWorker;
 
 // "Indexing 1,234 of 10,000 demos": the status bar's progress text.
 std::string IndexingProgressText(std::size_t done, std::size_t total);
@@ -27,7 +25,7 @@ std::string IndexingProgressText(std::size_t done, std::size_t total);
 class IndexFeed : public QObject {
   Q_OBJECT
  public:
-  IndexFeed(const std::string& database_path, const std::string& folder, std::vector<std::string> file_names,
+  IndexFeed(const std::string& database_path, const std::string& folder, std::vector<ListedDemoFile> files,
             int interval_ms = 100, QObject* parent = nullptr);
   ~IndexFeed() override;
 

@@ -15,6 +15,7 @@
 #include "core/ProgramFolders.h"
 #include "core/Settings.h"
 #include "core/TimedemoRuns.h"
+#include "library/IndexWorker.h"
 #include "views/PropertiesHost.h"
 #include "views/TPropForm.h"
 
@@ -220,6 +221,11 @@ class TForm1 : public QMainWindow, public PropertiesHost {
   QPointer<TimedemoWatch> timedemo_watch_;      // the timed chain being read
   std::unique_ptr<DemoIndex> index_;  // the library, read in this thread
   std::unique_ptr<IndexFeed> feed_;   // the worker indexing the listed folder
+  // The listed folder's files, from the listing to the start of their indexing.
+  std::vector<ListedDemoFile> listed_files_;
+  // The library's list entries the last listing took: freed with the facts
+  // of the last listing, on the thread that reads the next one's.
+  std::unordered_map<std::string, ListedBefore> listed_before_;
   QLabel* index_status_ = nullptr;    // the library's note, at the right of the demo list's panel
   QString index_progress_;
   bool indexing_ = false;

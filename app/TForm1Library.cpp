@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <filesystem>
 #include <future>
+#include <optional>
 
 #include "app/DemoColumns.h"
 #include "app/IndexFeed.h"
@@ -35,8 +36,9 @@ QString TForm1::IndexStatusText() const { return index_status_->text(); }
 
 // Called within the relisting's edit of the demo list, so the views learn of
 // the facts with the new rows. The library's facts of the folder are read and
-// made ready on a thread of their own while this one lists the folder; facts
-// of a file that changed since its scan, as the listing found the file, are
+// made ready on a thread of their own while this one takes the state of the
+// folder's files; the listing then reads only the files the library holds no
+// entry of under that state. Facts of a file that changed since its scan are
 // not shown: the worker scans it again.
 void TForm1::LoadListing() {
   const std::string folder = LibraryFolder(settings_.demos_dir);
@@ -47,22 +49,40 @@ void TForm1::LoadListing() {
   // The connection is the reading thread's alone until its facts are taken;
   // that thread also frees the facts of the last listing.
   std::future<PreparedFacts> known =
-      std::async(std::launch::async, [index = index_.get(), folder, last = demo_model_->ReleaseFacts()]() mutable {
+      std::async(std::launch::async, [index = index_.get(), folder, last = demo_model_->ReleaseFacts(),
+                                      last_listed = std::move(listed_before_)]() mutable {
         last = {};
+        last_listed = {};
         return PrepareFacts(index->FolderDemos(folder));
       });
-  DemoDirectoryListing listing = ListDemoDirectoryWithFiles(settings_.demos_dir);
+  listed_before_.clear();
+  std::optional<PreparedFacts> facts;
+  DemoDirectoryListing listing =
+      ListDemoDirectoryWithFiles(settings_.demos_dir, [&](const std::string& file_name, const ListedFile& file) {
+        if (!facts) facts = known.get();
+        return ListedEntry(facts->listed, file_name, file);
+      });
+  if (!facts) facts = known.get();
+  listed_before_ = std::move(facts->listed);
   demo_model_->Storage() = std::move(listing.entries);
-  demo_model_->SetFacts(known.get(), listing.files);
+  demo_model_->SetFacts(*std::move(facts), listing.files);
+
+  // The worker gets every listed file with its state and entry, and whether
+  // this window shows its stored facts already.
+  const DemoList& entries = demo_model_->Entries();
+  listed_files_.clear();
+  listed_files_.reserve(entries.size());
+  for (std::size_t row = 0; row < entries.size(); ++row) {
+    listed_files_.push_back({DemoFileName(entries[row].demo_name), listing.files[row], entries[row],
+                             demo_model_->FactsOf(entries[row].demo_name) != nullptr});
+  }
 }
 
 void TForm1::StartIndexing() {
   StopIndexing();
-  std::vector<std::string> files;
-  for (const DemoListModel* model : {demo_model_, play_model_})
-    for (const DemoEntry& entry : model->Entries()) files.push_back(DemoFileName(entry.demo_name));
   feed_ = std::make_unique<IndexFeed>(DemoIndexPath(paths_.data_dir), LibraryFolder(settings_.demos_dir),
-                                      std::move(files));
+                                      std::move(listed_files_));
+  listed_files_.clear();
   connect(feed_.get(), &IndexFeed::Indexed, demo_model_, &DemoListModel::AddFacts);
   connect(feed_.get(), &IndexFeed::Progress, this, &TForm1::IndexProgress);
   connect(feed_.get(), &IndexFeed::Finished, this, &TForm1::IndexFinished);

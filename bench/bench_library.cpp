@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "bench/protocol_demo_files.h"
 #include "library/DemoFilter.h"
 #include "library/DemoIndex.h"
+#include "library/IndexScan.h"
 #include "library/IndexWorker.h"
 
 namespace {
@@ -91,11 +93,20 @@ struct DemoFolder {
 };
 
 // Indexes the folder into an empty database and waits for the end; the
-// number of demos indexed.
+// number of demos indexed. The files' states are taken here, as the window's
+// listing takes them for the worker.
 std::size_t IndexFolder(const DemoFolder& demos, const std::string& database) {
+  std::vector<kv::ListedDemoFile> files;
+  for (const std::string& name : demos.names) {
+    kv::ListedDemoFile& file = files.emplace_back();
+    file.file_name = name;
+    if (const std::optional<kv::DemoFileKey> key = kv::FileKeyOf(demos.folder.Path(), name))
+      file.state = {true, key->size, key->modified_ns, key->inode};
+    file.entry = {name, "q3dm6", "00:10:00", false};
+  }
   std::size_t indexed = 0;
   std::promise<void> finished;
-  kv::IndexWorker worker(database, demos.folder.Path(), demos.names,
+  kv::IndexWorker worker(database, demos.folder.Path(), std::move(files),
                          {[&](const kv::IndexedDemo&) { ++indexed; }, nullptr, [&](bool) { finished.set_value(); }});
   finished.get_future().wait();
   return indexed;

@@ -175,11 +175,10 @@ class OpenFiles {
   int count_ = 0;
 };
 
-// The state of the file open at `fd` (or, when it could not be opened, of
-// file_name in dir_fd).
-ListedFile FileState(int fd, int dir_fd, const char* file_name) {
+// The state of file_name in dir_fd.
+ListedFile FileState(int dir_fd, const char* file_name) {
   struct stat state {};
-  const int result = fd >= 0 ? ::fstat(fd, &state) : ::fstatat(dir_fd, file_name, &state, 0);
+  const int result = ::fstatat(dir_fd, file_name, &state, 0);
   ListedFile file;
   if (result != 0 || !S_ISREG(state.st_mode)) return file;
   file.regular = true;
@@ -191,8 +190,8 @@ ListedFile FileState(int fd, int dir_fd, const char* file_name) {
 
 // The entry of the demo file_name (an IsDemoName name) in the open directory
 // dir_fd. A ".dm3" entry is named without its extension, a later format's
-// entry with it. The file's state goes to `file` when one is given.
-DemoEntry MakeEntry(int dir_fd, const char* file_name, OpenFiles& files, ListedFile* file) {
+// entry with it.
+DemoEntry MakeEntry(int dir_fd, const char* file_name, OpenFiles& files) {
   const std::optional<int> protocol = protocol::ProtocolOfDemoName(file_name);
   DemoEntry entry;
   entry.demo_name.assign(file_name, std::strlen(file_name) - (protocol ? 0 : kDemoExtension.size()));
@@ -201,7 +200,6 @@ DemoEntry MakeEntry(int dir_fd, const char* file_name, OpenFiles& files, ListedF
   std::optional<std::uint32_t> recorded_seconds;
   struct stat state {};
   const int fd = files.Open(dir_fd, file_name);
-  if (file != nullptr) *file = FileState(fd, dir_fd, file_name);
   if (fd < 0) {
     size = ListedSize(::fstatat(dir_fd, file_name, &state, 0), state);
   } else if (protocol) {
@@ -248,8 +246,9 @@ void PermuteInPlace(std::vector<Entry>& entries, std::vector<std::uint32_t> orde
   }
 }
 
-// The listing; with_files adds each entry's file state.
-DemoDirectoryListing ListDirectory(const std::string& demos_dir, bool with_files) {
+// The listing; with_files adds each entry's file state, and takes the
+// entries `known` gives from it rather than from the files.
+DemoDirectoryListing ListDirectory(const std::string& demos_dir, bool with_files, const KnownEntry& known) {
   DemoDirectoryListing listing;
   DIR* dir = ::opendir(demos_dir.c_str());
   if (dir == nullptr) return listing;
@@ -263,12 +262,26 @@ DemoDirectoryListing ListDirectory(const std::string& demos_dir, bool with_files
   entries.reserve(count);  // a file added meanwhile only makes the list grow
   if (with_files) listing.files.reserve(count);
   const int dir_fd = ::dirfd(dir);
-  {
-    OpenFiles files;
+  if (with_files) {
+    // Every file's state is taken before `known` is asked of any: the caller
+    // may make its answers ready meanwhile. A state taken before the file is
+    // read keys a file written meanwhile as the older one, never the reverse.
+    std::vector<std::string> names;
+    names.reserve(count);
     while (const dirent* item = ::readdir(dir)) {
       if (!IsDemoName(item->d_name)) continue;
-      ListedFile* file = with_files ? &listing.files.emplace_back() : nullptr;
-      entries.push_back(MakeEntry(dir_fd, item->d_name, files, file));
+      names.emplace_back(item->d_name);
+      listing.files.push_back(FileState(dir_fd, item->d_name));
+    }
+    OpenFiles files;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const DemoEntry* entry = known && listing.files[i].regular ? known(names[i], listing.files[i]) : nullptr;
+      entries.push_back(entry != nullptr ? *entry : MakeEntry(dir_fd, names[i].c_str(), files));
+    }
+  } else {
+    OpenFiles files;
+    while (const dirent* item = ::readdir(dir)) {
+      if (IsDemoName(item->d_name)) entries.push_back(MakeEntry(dir_fd, item->d_name, files));
     }
   }
   ::closedir(dir);
@@ -330,11 +343,11 @@ bool DemoNameLess(const std::string& a, const std::string& b) {
 }
 
 std::vector<DemoEntry> ListDemoDirectory(const std::string& demos_dir) {
-  return ListDirectory(demos_dir, false).entries;
+  return ListDirectory(demos_dir, false, {}).entries;
 }
 
-DemoDirectoryListing ListDemoDirectoryWithFiles(const std::string& demos_dir) {
-  return ListDirectory(demos_dir, true);
+DemoDirectoryListing ListDemoDirectoryWithFiles(const std::string& demos_dir, const KnownEntry& known) {
+  return ListDirectory(demos_dir, true, known);
 }
 
 std::string DemoListStatus(int selected) {

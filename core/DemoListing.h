@@ -5,6 +5,7 @@
 // later formats' demos, estimated from the size in ".dm3" demos.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,7 @@ bool DemoNameLess(const std::string& a, const std::string& b);
 // unreadable directory gives an empty list.
 std::vector<DemoEntry> ListDemoDirectory(const std::string& demos_dir);
 
-// A listed file as the file system showed it when the listing opened it, to
+// A listed file as the file system showed it when the listing came to it, to
 // tell whether it is still the file some earlier reading saw.
 struct ListedFile {
   bool regular = false;  // a regular file; the other fields hold nothing otherwise
@@ -69,10 +70,16 @@ struct DemoDirectoryListing {
   std::vector<ListedFile> files;
 };
 
-// ListDemoDirectory, with each file's state taken from the descriptor the
-// listing reads it through, so a caller that compares files with what it
-// knows of them examines no file a second time.
-DemoDirectoryListing ListDemoDirectoryWithFiles(const std::string& demos_dir);
+// The entry a caller already knows of the demo file `file_name` in the state
+// `file` (a regular file), as a listing would read it from the file; null
+// when it knows none.
+using KnownEntry = std::function<const DemoEntry*(const std::string& file_name, const ListedFile& file)>;
+
+// ListDemoDirectory, with each file's state, taken before the file is read,
+// so a caller that compares files with what it knows of them examines no file
+// a second time. A file whose entry `known` gives is not read: `known` is
+// asked once per regular file, after the state of every file is taken.
+DemoDirectoryListing ListDemoDirectoryWithFiles(const std::string& demos_dir, const KnownEntry& known = {});
 
 // "Demo List: " + selected + " demo(s) selected"
 std::string DemoListStatus(int selected);

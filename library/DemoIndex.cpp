@@ -14,7 +14,7 @@ namespace {
 
 // The layout of the tables below; a database of a lower number is built
 // anew, one of a higher number (a later version of the program) only read.
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
 constexpr char kSchema[] =
     "CREATE TABLE IF NOT EXISTS demos ("
@@ -26,13 +26,15 @@ constexpr char kSchema[] =
     // The players' plain names, folded, each followed by "\n": what FindPlayer searches.
     " player_search TEXT NOT NULL,"
     " score_text TEXT NOT NULL, length_ms INTEGER, recorded INTEGER NOT NULL,"
+    // The listing's entry of the file (IndexedDemo::listed); NULL when none was stored.
+    " listed_map TEXT, listed_length TEXT, listed_estimated INTEGER,"
     " PRIMARY KEY (folder, file_name)) WITHOUT ROWID;"
-    "PRAGMA user_version = 1;";
+    "PRAGMA user_version = 2;";
 
 // Every column, in the order ReadDemo reads them.
 #define KV_DEMO_COLUMNS                                                                               \
   "folder, file_name, size, modified_ns, inode, demo_name, protocol, map, game_type_number, game_type," \
-  " game_name, server_name, players, score_text, length_ms, recorded"
+  " game_name, server_name, players, score_text, length_ms, recorded, listed_map, listed_length, listed_estimated"
 
 constexpr char kRebuiltDamaged[] = "The demo library was damaged; it is built anew.";
 constexpr char kRebuiltOlder[] = "The demo library was made by an older version; it is built anew.";
@@ -215,6 +217,9 @@ IndexedDemo ReadDemo(sqlite3_stmt* row) {
   demo.score_text = ColumnText(row, 13);
   demo.length_ms = ColumnOptional(row, 14);
   demo.recorded = sqlite3_column_int64(row, 15);
+  if (sqlite3_column_type(row, 16) != SQLITE_NULL) {
+    demo.listed = DemoEntry{demo.demo_name, ColumnText(row, 16), ColumnText(row, 17), sqlite3_column_int(row, 18) != 0};
+  }
   return demo;
 }
 
@@ -319,7 +324,7 @@ struct DemoIndex::Database {
         db, "SELECT " KV_DEMO_COLUMNS " FROM demos WHERE instr(player_search, ?1) > 0 ORDER BY recorded DESC");
     if (state != State::kReadWrite) return;
     store = Statement(db, "INSERT OR REPLACE INTO demos (" KV_DEMO_COLUMNS ", player_search) VALUES"
-                          " (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17)");
+                          " (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20)");
     forget = Statement(db, "DELETE FROM demos WHERE folder = ?1 AND file_name = ?2");
     begin = Statement(db, "BEGIN IMMEDIATE");
     commit = Statement(db, "COMMIT");
@@ -432,7 +437,10 @@ struct DemoIndex::Database {
         .Text(14, demo.score_text)
         .Optional(15, demo.length_ms)
         .Int(16, demo.recorded)
-        .Text(17, PlayerSearchText(demo.players));
+        .Text(20, PlayerSearchText(demo.players));
+    if (demo.listed) {
+      use.Text(17, demo.listed->map_name).Text(18, demo.listed->length_text).Int(19, demo.listed->length_estimated);
+    }
     const int code = use.Step();
     if (code == SQLITE_DONE) return true;
     Failed(code);

@@ -20,10 +20,10 @@ constexpr auto kBatchTime = std::chrono::milliseconds(500);
 
 }  // namespace
 
-IndexWorker::IndexWorker(std::string database_path, std::string folder, std::vector<std::string> file_names,
+IndexWorker::IndexWorker(std::string database_path, std::string folder, std::vector<ListedDemoFile> files,
                          Callbacks callbacks)
     : callbacks_(std::move(callbacks)) {
-  thread_ = std::thread(&IndexWorker::Run, this, std::move(database_path), std::move(folder), std::move(file_names));
+  thread_ = std::thread(&IndexWorker::Run, this, std::move(database_path), std::move(folder), std::move(files));
 }
 
 IndexWorker::~IndexWorker() {
@@ -33,18 +33,19 @@ IndexWorker::~IndexWorker() {
 
 void IndexWorker::Cancel() { cancelled_ = true; }
 
-void IndexWorker::Run(std::string database_path, std::string folder, std::vector<std::string> file_names) {
+void IndexWorker::Run(std::string database_path, std::string folder, std::vector<ListedDemoFile> files) {
   bool cancelled = false;
   try {
     DemoIndex index(database_path);
     // Newest first: the demos the user most likely looks for fill in first.
-    std::vector<DemoFileKey> keys;
-    keys.reserve(file_names.size());
-    for (const std::string& name : file_names) {
-      if (std::optional<DemoFileKey> key = FileKeyOf(folder, name)) keys.push_back(*std::move(key));
+    std::vector<const ListedDemoFile*> order;
+    order.reserve(files.size());
+    for (const ListedDemoFile& file : files) {
+      if (file.state.regular) order.push_back(&file);
     }
-    std::stable_sort(keys.begin(), keys.end(),
-                     [](const DemoFileKey& a, const DemoFileKey& b) { return a.modified_ns > b.modified_ns; });
+    std::stable_sort(order.begin(), order.end(), [](const ListedDemoFile* a, const ListedDemoFile* b) {
+      return a->state.modified_ns > b->state.modified_ns;
+    });
     // What the library holds of the folder, read at once rather than one
     // demo at a time.
     std::unordered_map<std::string, IndexedDemo> stored;
@@ -53,8 +54,8 @@ void IndexWorker::Run(std::string database_path, std::string folder, std::vector
       stored.emplace(std::move(name), std::move(demo));
     }
 
-    const std::size_t total = file_names.size();
-    std::size_t done = total - keys.size();  // the files gone since the listing count as done
+    const std::size_t total = files.size();
+    std::size_t done = total - order.size();  // the files that were no regular files count as done
     std::vector<IndexedDemo> batch;
     auto last_store = std::chrono::steady_clock::now();
     const auto store = [&] {
@@ -62,24 +63,39 @@ void IndexWorker::Run(std::string database_path, std::string folder, std::vector
       batch.clear();
       last_store = std::chrono::steady_clock::now();
     };
-    for (const DemoFileKey& key : keys) {
+    const auto keep = [&](IndexedDemo demo) {
+      batch.push_back(std::move(demo));
+      if (batch.size() >= kBatchDemos || std::chrono::steady_clock::now() - last_store >= kBatchTime) store();
+    };
+    for (const ListedDemoFile* file : order) {
       if (cancelled_) {
         cancelled = true;
         break;
       }
+      const DemoFileKey key{folder, file->file_name, file->state.size, file->state.modified_ns, file->state.inode};
       const auto held = stored.find(key.file_name);
       if (held != stored.end() && held->second.key == key) {
-        if (callbacks_.indexed) callbacks_.indexed(held->second);
+        if (!file->shown && callbacks_.indexed) callbacks_.indexed(held->second);
+        // The listing's entry is kept for the next listing, which then need not read the file.
+        if (held->second.listed != file->entry) {
+          held->second.listed = file->entry;
+          keep(std::move(held->second));
+        }
       } else if (std::optional<IndexedDemo> scanned = ScanForIndex(key)) {
+        scanned->listed = file->entry;
         if (callbacks_.indexed) callbacks_.indexed(*scanned);
-        batch.push_back(*std::move(scanned));
-        if (batch.size() >= kBatchDemos || std::chrono::steady_clock::now() - last_store >= kBatchTime) store();
+        keep(*std::move(scanned));
       }
       ++done;
       if (callbacks_.progress) callbacks_.progress(done, total);
     }
     store();
-    if (!cancelled) index.ForgetMissing(folder, file_names);
+    if (!cancelled) {
+      std::vector<std::string> names;
+      names.reserve(files.size());
+      for (const ListedDemoFile& file : files) names.push_back(file.file_name);
+      index.ForgetMissing(folder, names);
+    }
   } catch (...) {
     // A callback or the memory failed: the work ends as if cancelled.
     cancelled = true;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/DemoEntry.h"
+
 namespace kv {
 
 // A demo file as the file system shows it. A file whose size, modification
@@ -44,6 +46,10 @@ struct IndexedDemo {
   std::string score_text;                // "18 – 10" (team or duel result) or the leader's score
   std::optional<std::int64_t> length_ms; // the recorded length; none for an estimate
   std::int64_t recorded = 0;             // seconds since the epoch: g_timestamp, else the file time
+  // The demo list's entry of the file under this key, as the listing read it
+  // from the file's start; a later listing that finds the same key takes it
+  // from here instead of reading the file. None when no listing gave it.
+  std::optional<DemoEntry> listed;
 
   bool operator==(const IndexedDemo&) const = default;
 };

@@ -218,6 +218,30 @@ TEST_F(LibraryWindowTest, StoredFactsServeTheFilterAndSortingAtStartButNotForACh
   EXPECT_EQ(ShownNames(), (std::vector<std::string>{"changed.dm_68"}));
 }
 
+// A start takes the list entry of a demo from the library while its file
+// keeps its key, without reading it (new bytes under the same key are not
+// seen), and reads a file whose key changed.
+TEST_F(LibraryWindowTest, StartTakesListEntriesOfUnchangedFilesFromTheLibrary) {
+  AddScanned("kept.dm_68", {.map = "q3dm6"});
+  AddScanned("rewritten.dm_68", {.map = "q3dm6"});
+  PointSettingsAtGame();
+  Open();
+  WaitIndexed();
+  Close();
+  const std::string kept = DemoDir() + "/kept.dm_68";
+  const auto kept_time = std::filesystem::last_write_time(kept);
+  AddScanned("kept.dm_68", {.map = "q3dm7"});
+  std::filesystem::last_write_time(kept, kept_time);
+  AddScanned("rewritten.dm_68", {.map = "q3dm7"});
+  std::filesystem::last_write_time(DemoDir() + "/rewritten.dm_68",
+                                   std::filesystem::file_time_type::clock::now() + std::chrono::seconds(5));
+
+  Open();
+  EXPECT_EQ(Cell("kept.dm_68", 1), "q3dm6");
+  EXPECT_EQ(Cell("rewritten.dm_68", 1), "q3dm7");
+  WaitIndexed();
+}
+
 // The model takes the facts of a listed demo only while its file is the one
 // scanned, whichever part of the key differs, and searches the map the list
 // shows.

@@ -7,9 +7,11 @@
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <string_view>
 
+#include "core/DemoNames.h"
 #include "core/NameOrder.h"
 #include "tests/core/ScratchFolder.h"
 
@@ -171,6 +173,43 @@ TEST(DemoListing, ListsEachFilesStateBesideItsEntry) {
     EXPECT_EQ(file.inode, state.st_ino) << name;
   }
   EXPECT_TRUE(ListDemoDirectoryWithFiles(dir / "missing").files.empty());
+}
+
+// Entries the caller knows under the files' states are taken as they are,
+// without reading the files; the others are read. Only regular files are
+// asked about, each once, with the state listed beside its entry.
+TEST(DemoListing, TakesEntriesTheCallerKnowsInsteadOfReadingTheFiles) {
+  ScratchFolder dir;
+  dir.Write("known.dm3", std::string(20, '\0') + "\\mapname\\q3dm1\\");
+  dir.Write("unknown.dm3", std::string(20, '\0') + "\\mapname\\q3dm2\\");
+  dir.Write("duel.dm_68", std::string(5, '\0'));
+  std::filesystem::create_directory(dir / "folder.dm3");
+  const DemoEntry known{"known", "q3dm17", "00:10:00", false};
+
+  std::map<std::string, ListedFile> asked;
+  const DemoDirectoryListing listing =
+      ListDemoDirectoryWithFiles(dir.path(), [&](const std::string& file_name, const ListedFile& file) {
+        EXPECT_TRUE(asked.emplace(file_name, file).second) << file_name;
+        return file_name == "known.dm3" ? &known : nullptr;
+      });
+
+  std::vector<DemoEntry> expected = ListDemoDirectory(dir.path());
+  ASSERT_EQ(listing.entries.size(), expected.size());
+  for (DemoEntry& entry : expected) {
+    if (entry.demo_name == "known") entry = known;
+  }
+  EXPECT_EQ(listing.entries, expected);
+  std::map<std::string, ListedFile> regular;
+  for (std::size_t i = 0; i < listing.entries.size(); ++i) {
+    if (listing.files[i].regular) regular.emplace(DemoFileName(listing.entries[i].demo_name), listing.files[i]);
+  }
+  ASSERT_EQ(asked.size(), regular.size()) << "the directory is not asked about";
+  for (const auto& [name, file] : regular) {
+    ASSERT_TRUE(asked.contains(name)) << name;
+    EXPECT_EQ(asked[name].inode, file.inode) << name;
+    EXPECT_EQ(asked[name].size, file.size) << name;
+    EXPECT_EQ(asked[name].modified_ns, file.modified_ns) << name;
+  }
 }
 
 // Switches LC_COLLATE to en_US.UTF-8 for the test's duration: the one the

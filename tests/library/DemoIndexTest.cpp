@@ -64,15 +64,20 @@ class DemoIndexTest : public ::testing::Test {
 TEST_F(DemoIndexTest, FindsADemoOnlyUnderItsWholeKey) {
   EXPECT_EQ(path_, data_.path() + "/demo-library.sqlite");
   const IndexedDemo demo = Sample("/demos", "a.dm_68");
+  IndexedDemo listed = Sample("/demos", "b.dm3");
+  listed.demo_name = "b";
+  listed.listed = DemoEntry{"b", "q3dm6", "00:01:02", true};
   {
     DemoIndex index(path_);
     EXPECT_EQ(index.state(), DemoIndex::State::kReadWrite);
     EXPECT_EQ(index.StatusMessage(), "");
     ASSERT_TRUE(index.Store(demo));
+    ASSERT_TRUE(index.Store(listed));
   }
   DemoIndex index(path_);  // kept across programs
   EXPECT_EQ(index.Find(demo.key), demo);
-  EXPECT_EQ(index.FolderDemos("/demos"), std::vector{demo});
+  EXPECT_EQ(index.Find(listed.key), listed);
+  EXPECT_THAT(index.FolderDemos("/demos"), UnorderedElementsAre(demo, listed));
 
   const struct {
     const char* what;
@@ -222,7 +227,7 @@ TEST_F(DemoIndexTest, NewerSchemaIsReadNeverWritten) {
   }
   {
     OtherProgram newer(path_);
-    ASSERT_EQ(newer.Exec("ALTER TABLE demos ADD COLUMN rating INTEGER; PRAGMA user_version = 2;"), SQLITE_OK);
+    ASSERT_EQ(newer.Exec("ALTER TABLE demos ADD COLUMN rating INTEGER; PRAGMA user_version = 99;"), SQLITE_OK);
   }
   const std::string before = test::ReadWhole(path_);
 

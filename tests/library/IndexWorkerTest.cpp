@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <map>
 #include <stdexcept>
 
 #include "library/DemoIndex.h"
+#include "library/IndexScan.h"
 #include "tests/library/LibraryFixtures.h"
 
 namespace kv {
@@ -51,11 +53,26 @@ class IndexWorkerTest : public ::testing::Test {
             }};
   }
 
+  // The files as a listing finds them now, each with an entry naming `map`;
+  // a missing file is no regular file.
+  std::vector<ListedDemoFile> Listed(const std::vector<std::string>& names, const std::string& map = "listed") {
+    std::vector<ListedDemoFile> files;
+    for (const std::string& name : names) {
+      ListedDemoFile& file = files.emplace_back();
+      file.file_name = name;
+      if (const std::optional<DemoFileKey> key = FileKeyOf(demos_.path(), name))
+        file.state = {true, key->size, key->modified_ns, key->inode};
+      file.entry = {name, map, "00:01:00", false};
+    }
+    return files;
+  }
+
   // Runs a worker to its end (its destructor would cancel it).
-  Report IndexToTheEnd(const std::vector<std::string>& names) {
+  Report IndexToTheEnd(const std::vector<std::string>& names) { return IndexToTheEnd(Listed(names)); }
+  Report IndexToTheEnd(std::vector<ListedDemoFile> files) {
     Report run;
     std::promise<void> finished;
-    IndexWorker worker(database_, demos_.path(), names, Recording(run, finished));
+    IndexWorker worker(database_, demos_.path(), std::move(files), Recording(run, finished));
     finished.get_future().wait();
     return run;
   }
@@ -101,6 +118,29 @@ TEST_F(IndexWorkerTest, ScansOnlyNewAndChangedFilesAndForgetsDeletedOnes) {
   EXPECT_THAT(Names(Stored()), UnorderedElementsAre("same.dm_68", "changed.dm_68", "new.dm_68"));
 }
 
+// Each demo is stored with the listing's entry of its file. A stored demo
+// that the caller shows already is not reported again; one whose entry the
+// listing now gives otherwise is stored with the new entry.
+TEST_F(IndexWorkerTest, KeepsTheListingsEntriesAndReportsNothingTheCallerShows) {
+  AddDemo("shown.dm_68", 1000);
+  AddDemo("relisted.dm_68", 2000);
+  AddDemo("unshown.dm_68", 3000);
+  const std::vector<std::string> names = {"shown.dm_68", "relisted.dm_68", "unshown.dm_68"};
+  IndexToTheEnd(names);
+  for (const IndexedDemo& demo : Stored()) EXPECT_EQ(demo.listed, (DemoEntry{demo.key.file_name, "listed", "00:01:00", false}));
+
+  std::vector<ListedDemoFile> files = Listed(names);
+  files[0].shown = true;
+  files[1].shown = true;
+  files[1].entry.map_name = "relisted";
+  const Report run = IndexToTheEnd(files);
+  EXPECT_THAT(Names(run.indexed), ElementsAre("unshown.dm_68"));
+  std::map<std::string, std::string> listed_maps;
+  for (const IndexedDemo& demo : Stored()) listed_maps[demo.key.file_name] = demo.listed->map_name;
+  EXPECT_EQ(listed_maps, (std::map<std::string, std::string>{
+                             {"shown.dm_68", "listed"}, {"relisted.dm_68", "relisted"}, {"unshown.dm_68", "listed"}}));
+}
+
 TEST_F(IndexWorkerTest, CancelStopsBetweenTwoDemosAndKeepsWhatWasScanned) {
   std::vector<std::string> names;
   for (int i = 0; i < 20; ++i) {
@@ -126,7 +166,7 @@ TEST_F(IndexWorkerTest, CancelStopsBetweenTwoDemosAndKeepsWhatWasScanned) {
       go_on.wait();
     }
   };
-  IndexWorker worker(database_, demos_.path(), names, callbacks);
+  IndexWorker worker(database_, demos_.path(), Listed(names), callbacks);
   first_seen.get_future().wait();
   worker.Cancel();
   cancelled.set_value();
@@ -146,7 +186,7 @@ TEST_F(IndexWorkerTest, DestroyingARunningWorkerEndsItOnce) {
   }
   int finished = 0;
   {
-    IndexWorker worker(database_, demos_.path(), names, {nullptr, nullptr, [&](bool) { ++finished; }});
+    IndexWorker worker(database_, demos_.path(), Listed(names), {nullptr, nullptr, [&](bool) { ++finished; }});
   }
   EXPECT_EQ(finished, 1);
 }
@@ -158,7 +198,7 @@ TEST_F(IndexWorkerTest, AFailingCallbackEndsTheWorkAsCancelled) {
   std::promise<void> finished;
   IndexWorker::Callbacks callbacks = Recording(run, finished);
   callbacks.indexed = [](const IndexedDemo&) { throw std::runtime_error("the window went away"); };
-  IndexWorker worker(database_, demos_.path(), {"a.dm_68", "b.dm_68"}, callbacks);
+  IndexWorker worker(database_, demos_.path(), Listed({"a.dm_68", "b.dm_68"}), callbacks);
   finished.get_future().wait();
   EXPECT_EQ(run.finished, 1);
   EXPECT_TRUE(run.cancelled);
