@@ -10,9 +10,12 @@
 #include <QMenu>
 #include <QPainter>
 #include <QStackedLayout>
+#include <QStyledItemDelegate>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include "app/DemoColumns.h"
 #include "views/LocalText.h"
@@ -75,11 +78,46 @@ void SetUpCommon(QAbstractItemView* view, const DemoListModel* model) {
 
 }  // namespace
 
+// The report view's cells. While the columns are fitted, the cells after the
+// first (the demo name with its picture) are measured once per column and
+// text: in them nothing but the text sets the size, and a fit measures up to
+// a thousand rows, most of them repeating a map or a length. What was
+// measured is forgotten at the fit's end, so a later font or style is
+// measured afresh.
+class FitDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  // Measures through `fit` with the sizes remembered.
+  template <class Fit>
+  void Fitting(Fit&& fit) {
+    fitting_ = true;
+    fit();
+    fitting_ = false;
+    sizes_.clear();
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (!fitting_ || index.column() == 0) return QStyledItemDelegate::sizeHint(option, index);
+    const std::pair<int, QString> key(index.column(), index.data(Qt::DisplayRole).toString());
+    const auto found = sizes_.find(key);
+    if (found != sizes_.end()) return found->second;
+    const QSize size = QStyledItemDelegate::sizeHint(option, index);
+    sizes_.emplace(key, size);
+    return size;
+  }
+
+ private:
+  bool fitting_ = false;
+  mutable std::map<std::pair<int, QString>, QSize> sizes_;
+};
+
 DemoListView::DemoListView(DemoListModel* model, QWidget* parent)
     : QWidget(parent),
       model_(model),
       proxy_(new DemoListProxy(model, this)),
       report_(new SelectionDragView<QTreeView>(this)),
+      fit_delegate_(new FitDelegate(report_)),
       icons_(new SelectionDragView<QListView>(this)),
       stack_(new QStackedLayout) {
   auto* layout = new QVBoxLayout(this);
@@ -87,6 +125,7 @@ DemoListView::DemoListView(DemoListModel* model, QWidget* parent)
   layout->setSpacing(0);
   stack_->setContentsMargins(0, 0, 0, 0);
   report_->setModel(proxy_);
+  report_->setItemDelegate(fit_delegate_);
   icons_->setModel(proxy_);
   icons_->setSelectionModel(report_->selectionModel());
   SetUpCommon(report_, model);
@@ -310,8 +349,10 @@ void DemoListView::EditFirstSelected() {
 
 void DemoListView::FitColumns() {
   FitGrid();
-  for (int column = 0; column < kFirstChosenColumn && column < model_->columnCount(); ++column)
-    report_->resizeColumnToContents(column);
+  fit_delegate_->Fitting([&] {
+    for (int column = 0; column < kFirstChosenColumn && column < model_->columnCount(); ++column)
+      report_->resizeColumnToContents(column);
+  });
   name_content_width_ = report_->columnWidth(0);
   FitNameColumn();
   for (int column = kFirstChosenColumn; column < model_->columnCount(); ++column)
@@ -327,11 +368,13 @@ void DemoListView::FitFactColumns() {
   const int precision = header->resizeContentsPrecision();
   header->setResizeContentsPrecision(0);
   const QAbstractItemView* view = report_;
-  for (int column = kFirstChosenColumn; column < model_->columnCount(); ++column) {
-    if (report_->isColumnHidden(column)) continue;
-    const int wanted = std::max(view->sizeHintForColumn(column), header->sectionSizeHint(column));
-    if (wanted > report_->columnWidth(column)) report_->setColumnWidth(column, wanted);
-  }
+  fit_delegate_->Fitting([&] {
+    for (int column = kFirstChosenColumn; column < model_->columnCount(); ++column) {
+      if (report_->isColumnHidden(column)) continue;
+      const int wanted = std::max(view->sizeHintForColumn(column), header->sectionSizeHint(column));
+      if (wanted > report_->columnWidth(column)) report_->setColumnWidth(column, wanted);
+    }
+  });
   header->setResizeContentsPrecision(precision);
 }
 

@@ -16,6 +16,8 @@ namespace kv {
 
 // The four views a list can take: "Big Icons", "Small Icons", "List" and
 // "Detailed List".
+class FitDelegate;
+
 enum class ListViewStyle { BigIcons, SmallIcons, List, Detailed };
 
 // One list of the main window: a report view and an icon/list view over the
@@ -94,6 +96,7 @@ class DemoListView : public QWidget {
   DemoListProxy* proxy_;
   QLineEdit* filter_ = nullptr;
   QTreeView* report_;
+  FitDelegate* fit_delegate_;  // the report's cells, measured once per text while the columns are fitted
   QListView* icons_;
   QStackedLayout* stack_;
   ListViewStyle style_ = ListViewStyle::Detailed;
