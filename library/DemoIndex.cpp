@@ -243,13 +243,15 @@ struct DemoIndex::Database {
   State state = State::kUnavailable;
   std::string message;
 
-  Statement find, folder_demos, store, folder_names, forget, folders, find_player, begin, commit, rollback;
+  Statement find, folder_demos, folder_files, store, folder_names, forget, folders, find_player, begin, commit,
+      rollback;
 
   ~Database() { Close(); }
 
   void Close() {
     for (Statement* statement :
-         {&find, &folder_demos, &store, &folder_names, &forget, &folders, &find_player, &begin, &commit, &rollback}) {
+         {&find, &folder_demos, &folder_files, &store, &folder_names, &forget, &folders, &find_player, &begin, &commit,
+          &rollback}) {
       *statement = Statement();
     }
     sqlite3_close_v2(db);
@@ -318,6 +320,8 @@ struct DemoIndex::Database {
   void Prepare() {
     find = Statement(db, "SELECT " KV_DEMO_COLUMNS " FROM demos WHERE folder = ?1 AND file_name = ?2");
     folder_demos = Statement(db, "SELECT " KV_DEMO_COLUMNS " FROM demos WHERE folder = ?1");
+    folder_files = Statement(db, "SELECT file_name, size, modified_ns, inode, demo_name, listed_map, listed_length,"
+                                 " listed_estimated FROM demos WHERE folder = ?1");
     folder_names = Statement(db, "SELECT file_name FROM demos WHERE folder = ?1");
     folders = Statement(db, "SELECT DISTINCT folder FROM demos ORDER BY folder");
     find_player = Statement(
@@ -507,6 +511,26 @@ std::optional<IndexedDemo> DemoIndex::Find(const DemoFileKey& key) {
 
 std::vector<IndexedDemo> DemoIndex::FolderDemos(const std::string& folder) {
   return database_->Rows(database_->folder_demos, folder);
+}
+
+std::vector<DemoIndex::StoredFile> DemoIndex::FolderFiles(const std::string& folder) {
+  Database& d = *database_;
+  std::vector<StoredFile> files;
+  if (d.state == State::kUnavailable || !d.folder_files.get()) return files;
+  Use use(d.folder_files);
+  use.Text(1, folder);
+  int code = SQLITE_OK;
+  while ((code = use.Step()) == SQLITE_ROW) {
+    sqlite3_stmt* row = use.get();
+    StoredFile& file = files.emplace_back();
+    file.key = {folder, ColumnText(row, 0), sqlite3_column_int64(row, 1), sqlite3_column_int64(row, 2),
+                static_cast<std::uint64_t>(sqlite3_column_int64(row, 3))};
+    if (sqlite3_column_type(row, 5) != SQLITE_NULL) {
+      file.listed = DemoEntry{ColumnText(row, 4), ColumnText(row, 5), ColumnText(row, 6), sqlite3_column_int(row, 7) != 0};
+    }
+  }
+  if (code != SQLITE_DONE) d.Failed(code);
+  return files;
 }
 
 bool DemoIndex::Store(const IndexedDemo& demo) {

@@ -45,6 +45,13 @@ class DemoIndex {
   std::optional<IndexedDemo> Find(const DemoFileKey& key);
   // Every stored demo of `folder`, in no particular order.
   std::vector<IndexedDemo> FolderDemos(const std::string& folder);
+  // The same demos' keys and list entries alone: what tells which files
+  // need a scan, read for less than their facts.
+  struct StoredFile {
+    DemoFileKey key;
+    std::optional<DemoEntry> listed;
+  };
+  std::vector<StoredFile> FolderFiles(const std::string& folder);
   // Stores the demo, replacing what the same folder and file name held.
   // False when it could not be written.
   bool Store(const IndexedDemo& demo);

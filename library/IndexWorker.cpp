@@ -46,12 +46,13 @@ void IndexWorker::Run(std::string database_path, std::string folder, std::vector
     std::stable_sort(order.begin(), order.end(), [](const ListedDemoFile* a, const ListedDemoFile* b) {
       return a->state.modified_ns > b->state.modified_ns;
     });
-    // What the library holds of the folder, read at once rather than one
-    // demo at a time.
-    std::unordered_map<std::string, IndexedDemo> stored;
-    for (IndexedDemo& demo : index.FolderDemos(folder)) {
-      std::string name = demo.key.file_name;
-      stored.emplace(std::move(name), std::move(demo));
+    // The keys and list entries the library holds of the folder, read at
+    // once rather than one demo at a time; the facts of a stored demo are
+    // read only when needed.
+    std::unordered_map<std::string, DemoIndex::StoredFile> stored;
+    for (DemoIndex::StoredFile& file : index.FolderFiles(folder)) {
+      std::string name = file.key.file_name;
+      stored.emplace(std::move(name), std::move(file));
     }
 
     const std::size_t total = files.size();
@@ -75,11 +76,16 @@ void IndexWorker::Run(std::string database_path, std::string folder, std::vector
       const DemoFileKey key{folder, file->file_name, file->state.size, file->state.modified_ns, file->state.inode};
       const auto held = stored.find(key.file_name);
       if (held != stored.end() && held->second.key == key) {
-        if (!file->shown && callbacks_.indexed) callbacks_.indexed(held->second);
-        // The listing's entry is kept for the next listing, which then need not read the file.
-        if (held->second.listed != file->entry) {
-          held->second.listed = file->entry;
-          keep(std::move(held->second));
+        const bool relisted = held->second.listed != file->entry;
+        if (!file->shown || relisted) {
+          if (std::optional<IndexedDemo> demo = index.Find(key)) {
+            if (!file->shown && callbacks_.indexed) callbacks_.indexed(*demo);
+            // The listing's entry is kept for the next listing, which then need not read the file.
+            if (relisted) {
+              demo->listed = file->entry;
+              keep(*std::move(demo));
+            }
+          }
         }
       } else if (std::optional<IndexedDemo> scanned = ScanForIndex(key)) {
         scanned->listed = file->entry;

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <thread>
 
@@ -78,6 +79,12 @@ TEST_F(DemoIndexTest, FindsADemoOnlyUnderItsWholeKey) {
   EXPECT_EQ(index.Find(demo.key), demo);
   EXPECT_EQ(index.Find(listed.key), listed);
   EXPECT_THAT(index.FolderDemos("/demos"), UnorderedElementsAre(demo, listed));
+  std::map<std::string, std::optional<DemoEntry>> listed_of;
+  for (const DemoIndex::StoredFile& file : index.FolderFiles("/demos")) {
+    EXPECT_EQ(file.key, file.key.file_name == demo.key.file_name ? demo.key : listed.key);
+    listed_of[file.key.file_name] = file.listed;
+  }
+  EXPECT_EQ(listed_of, (std::map<std::string, std::optional<DemoEntry>>{{"a.dm_68", std::nullopt}, {"b.dm3", listed.listed}}));
 
   const struct {
     const char* what;
