@@ -1,11 +1,22 @@
 #include "analysis/InfoText.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace kv {
+
+std::size_t FindPattern(std::string_view text, std::string_view pattern, std::size_t from) {
+  if (from > text.size()) return std::string_view::npos;
+  const auto rest = text.substr(from);
+  const auto found = std::search(rest.begin(), rest.end(), std::boyer_moore_horspool_searcher(pattern.begin(), pattern.end()));
+  if (found == rest.end() && !pattern.empty()) return std::string_view::npos;
+  return from + static_cast<std::size_t>(found - rest.begin());
+}
 
 std::string InfoValue(std::string_view text, std::string_view key) {
   std::string pattern(key);
   pattern.push_back('\\');
-  const std::size_t found = text.find(pattern);
+  const std::size_t found = FindPattern(text, pattern);
   if (found == std::string_view::npos) return "-1";
   const std::size_t start = found + pattern.size();
   const std::size_t end = text.find('\\', start);

@@ -97,7 +97,12 @@ std::string GameTypeText(std::string_view game_name, std::string_view value, boo
 std::string ModGameName(std::string_view server_info) {
   // The whole key, so that "com_gamename" is not taken for it.
   constexpr std::string_view kKey = "\\gamename\\";
-  const std::size_t found = server_info.rfind(kKey);
+  // The last one counts.
+  std::size_t found = std::string_view::npos;
+  for (std::size_t at = FindPattern(server_info, kKey); at != std::string_view::npos;
+       at = FindPattern(server_info, kKey, at + 1)) {
+    found = at;
+  }
   if (found == std::string_view::npos) return "-1";
   const std::size_t start = found + kKey.size();
   const std::size_t end = server_info.find('\\', start);

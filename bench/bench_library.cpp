@@ -92,10 +92,9 @@ struct DemoFolder {
   }
 };
 
-// Indexes the folder into an empty database and waits for the end; the
-// number of demos indexed. The files' states are taken here, as the window's
-// listing takes them for the worker.
-std::size_t IndexFolder(const DemoFolder& demos, const std::string& database) {
+// The folder's files as the window's listing gives them to the worker, with
+// the states it takes of them.
+std::vector<kv::ListedDemoFile> ListedFiles(const DemoFolder& demos) {
   std::vector<kv::ListedDemoFile> files;
   for (const std::string& name : demos.names) {
     kv::ListedDemoFile& file = files.emplace_back();
@@ -104,6 +103,12 @@ std::size_t IndexFolder(const DemoFolder& demos, const std::string& database) {
       file.state = {true, key->size, key->modified_ns, key->inode};
     file.entry = {name, "q3dm6", "00:10:00", false};
   }
+  return files;
+}
+
+// Indexes the listed files into an empty database and waits for the end; the
+// number of demos indexed.
+std::size_t IndexFolder(const DemoFolder& demos, std::vector<kv::ListedDemoFile> files, const std::string& database) {
   std::size_t indexed = 0;
   std::promise<void> finished;
   kv::IndexWorker worker(database, demos.folder.Path(), std::move(files),
@@ -119,8 +124,12 @@ void BM_IndexingAgainstScans(benchmark::State& state) {
   const auto fresh_database = [&] {
     for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(database + suffix);
   };
+  // The listing takes the files' states before the worker starts, so the
+  // copy the worker takes is made before the clock starts.
+  const std::vector<kv::ListedDemoFile> listed = ListedFiles(demos);
+  std::vector<kv::ListedDemoFile> files;
   const auto index = [&] {
-    if (IndexFolder(demos, database) != demos.names.size()) state.SkipWithError("demos left out");
+    if (IndexFolder(demos, std::move(files), database) != demos.names.size()) state.SkipWithError("demos left out");
   };
   const auto scans = [&] {
     for (const std::string& name : demos.names) {
@@ -133,6 +142,7 @@ void BM_IndexingAgainstScans(benchmark::State& state) {
     floor_first = !floor_first;
     for (int turn = 0; turn < 2; ++turn) {
       fresh_database();
+      files = listed;
       const bool run_floor = (turn == 0) == floor_first;
       const double cpu = ProcessSeconds(), wall = WallSeconds();
       run_floor ? scans() : index();

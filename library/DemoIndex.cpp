@@ -86,8 +86,13 @@ class Use {
     sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     return *this;
   }
-  Use& Blob(int index, const std::string& bytes) {
-    sqlite3_bind_blob(statement_, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+  // A text that stays as it is until the statement is stepped: not copied.
+  Use& HeldText(int index, std::string_view text) {
+    sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    return *this;
+  }
+  Use& HeldBlob(int index, std::string_view bytes) {
+    sqlite3_bind_blob(statement_, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC);
     return *this;
   }
   Use& Int(int index, std::int64_t value) {
@@ -424,26 +429,31 @@ struct DemoIndex::Database {
   }
 
   bool StoreOne(const IndexedDemo& demo) {
+    // Every bound text lives until the step, so none is copied.
+    const std::string players = PackedPlayers(demo.players);
+    const std::string player_search = PlayerSearchText(demo.players);
     Use use(store);
-    use.Text(1, demo.key.folder)
-        .Text(2, demo.key.file_name)
+    use.HeldText(1, demo.key.folder)
+        .HeldText(2, demo.key.file_name)
         .Int(3, demo.key.size)
         .Int(4, demo.key.modified_ns)
         .Int(5, static_cast<std::int64_t>(demo.key.inode))
-        .Text(6, demo.demo_name)
+        .HeldText(6, demo.demo_name)
         .Int(7, demo.protocol)
-        .Text(8, demo.map)
+        .HeldText(8, demo.map)
         .Optional(9, demo.game_type_number)
-        .Text(10, demo.game_type)
-        .Text(11, demo.game_name)
-        .Text(12, demo.server_name)
-        .Blob(13, PackedPlayers(demo.players))
-        .Text(14, demo.score_text)
+        .HeldText(10, demo.game_type)
+        .HeldText(11, demo.game_name)
+        .HeldText(12, demo.server_name)
+        .HeldBlob(13, players)
+        .HeldText(14, demo.score_text)
         .Optional(15, demo.length_ms)
         .Int(16, demo.recorded)
-        .Text(20, PlayerSearchText(demo.players));
+        .HeldText(20, player_search);
     if (demo.listed) {
-      use.Text(17, demo.listed->map_name).Text(18, demo.listed->length_text).Int(19, demo.listed->length_estimated);
+      use.HeldText(17, demo.listed->map_name)
+          .HeldText(18, demo.listed->length_text)
+          .Int(19, demo.listed->length_estimated);
     }
     const int code = use.Step();
     if (code == SQLITE_DONE) return true;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 
@@ -34,24 +35,47 @@ std::string DemoNameOfFile(const std::string& file_name) {
 // An info value, empty for a key the demo lacks.
 std::string ValueOrEmpty(std::string value) { return value == kMissing ? std::string() : value; }
 
-// "YYYY-MM-DD HH:MM:SS" as a time of the local time zone.
-std::optional<std::int64_t> LocalTimestamp(const std::string& text) {
+// Seconds since the epoch of a civil date and time read as UTC; a day past
+// its month's end runs on into the next month.
+std::int64_t CivilSeconds(int year, int month, int day, int hour, int minute, int second) {
+  using namespace std::chrono;
+  const sys_days date =
+      sys_days{year_month_day{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)}, 1d}} +
+      days{day - 1};
+  return std::int64_t{date.time_since_epoch().count()} * 86400 + hour * 3600 + minute * 60 + second;
+}
+
+// How far the local time zone's clock is ahead of UTC at `time`.
+std::optional<std::int64_t> LocalOffset(std::int64_t time) {
+  const auto at = static_cast<std::time_t>(time);
   std::tm local{};
+  if (::localtime_r(&at, &local) == nullptr) return std::nullopt;
+  return CivilSeconds(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                      local.tm_sec) -
+         time;
+}
+
+// "YYYY-MM-DD HH:MM:SS" as a time of the local time zone. The zone's offset
+// is taken from localtime_r, which reads the zone once, rather than from
+// mktime, which looks at the zone's file again on every call: the library
+// converts a timestamp for each demo it scans.
+std::optional<std::int64_t> LocalTimestamp(const std::string& text) {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
   char end = 0;
-  if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &local.tm_year, &local.tm_mon, &local.tm_mday,
-                  &local.tm_hour, &local.tm_min, &local.tm_sec, &end) != 6) {
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &year, &month, &day, &hour, &minute, &second, &end) != 6) {
     return std::nullopt;
   }
-  if (local.tm_mon < 1 || local.tm_mon > 12 || local.tm_mday < 1 || local.tm_mday > 31 || local.tm_hour > 23 ||
-      local.tm_min > 59 || local.tm_sec > 60) {
+  if (month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
+      second < 0 || second > 60) {
     return std::nullopt;
   }
-  local.tm_year -= 1900;
-  local.tm_mon -= 1;
-  local.tm_isdst = -1;
-  const std::time_t seconds = std::mktime(&local);
-  if (seconds == static_cast<std::time_t>(-1)) return std::nullopt;
-  return static_cast<std::int64_t>(seconds);
+  const std::int64_t as_utc = CivilSeconds(year, month, day, hour, minute, second);
+  // The offset at the UTC reading, then at the moment it gives: near a change
+  // of daylight saving time the second one is the offset in force then.
+  std::optional<std::int64_t> offset = LocalOffset(as_utc);
+  if (offset) offset = LocalOffset(as_utc - *offset);
+  if (!offset) return std::nullopt;
+  return as_utc - *offset;
 }
 
 std::vector<IndexedPlayer> IndexedPlayers(const DemoInfo& info) {

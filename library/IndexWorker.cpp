@@ -15,7 +15,7 @@ namespace {
 // Scanned demos are stored together, in one transaction, when this many have
 // gathered or this long has passed since the last store: few enough that a
 // cancel or a crash loses little, many enough that storing costs little.
-constexpr std::size_t kBatchDemos = 64;
+constexpr std::size_t kBatchDemos = 1024;
 constexpr auto kBatchTime = std::chrono::milliseconds(500);
 
 }  // namespace

@@ -3,7 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "tests/analysis/LocalTime.h"
 #include "tests/library/LibraryFixtures.h"
@@ -94,6 +98,38 @@ TEST(IndexScan, RecordedIsTheServersTimestampInLocalTime) {
     ASSERT_TRUE(demo) << c.extra;
     EXPECT_EQ(demo->recorded, c.recorded) << c.extra;
   }
+
+  // In a zone with daylight saving time, on both sides of its changes, the
+  // time is the one the C library gives for the same wall-clock reading.
+  const char* const zone = std::getenv("TZ");
+  const std::optional<std::string> old_zone = zone ? std::optional<std::string>(zone) : std::nullopt;
+  ::setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+  ::tzset();
+  const struct {
+    const char* text;
+    int month, day, hour, minute, second;
+  } dates[] = {
+      {"2009-03-29 01:30:00", 3, 29, 1, 30, 0},   // the last hour of winter time
+      {"2009-03-29 03:30:00", 3, 29, 3, 30, 0},   // the first of summer time
+      {"2009-07-01 12:00:00", 7, 1, 12, 0, 0},
+      {"2009-10-25 04:00:00", 10, 25, 4, 0, 0},   // winter time again
+      {"2009-02-31 23:59:60", 2, 31, 23, 59, 60},  // runs on into March
+  };
+  for (const auto& date : dates) {
+    TestDemo spec;
+    spec.server_info_extra = std::string("\\g_timestamp\\") + date.text;
+    folder.Write("demo.dm_68", DemoBytes(spec));
+    const std::optional<IndexedDemo> demo = ScanForIndex(folder.path(), "demo.dm_68");
+    ASSERT_TRUE(demo) << date.text;
+    EXPECT_EQ(demo->recorded, test::LocalTime(2009, date.month, date.day, date.hour, date.minute, date.second))
+        << date.text;
+  }
+  if (old_zone) {
+    ::setenv("TZ", old_zone->c_str(), 1);
+  } else {
+    ::unsetenv("TZ");
+  }
+  ::tzset();
 }
 
 TEST(IndexScan, OldFormatIsNamedWithoutItsExtension) {
