@@ -19,8 +19,9 @@ constexpr std::string_view kNoMap = "-1";
 
 // Whether `part` (not empty) occurs in `text`. The texts are short, a
 // hundred bytes or so, where the set-up of memmem or of a memchr per
-// candidate costs more than the search: each place where the first two bytes
-// agree is found 16 places at a time, and only there is the rest compared.
+// candidate costs more than the search: each place where the first and the
+// last byte agree is found 16 places at a time, and only there is the rest
+// compared.
 bool Contains(std::string_view text, std::string_view part) {
   const std::size_t size = part.size();
   if (size > text.size()) return false;
@@ -28,26 +29,33 @@ bool Contains(std::string_view text, std::string_view part) {
   const char* const bytes = text.data();
   const std::size_t starts = text.size() - size + 1;  // the places `part` may start at
   const auto rest_agrees = [&](std::size_t at) {
-    return std::memcmp(bytes + at + 2, part.data() + 2, size - 2) == 0;
+    return std::memcmp(bytes + at + 1, part.data() + 1, size - 1) == 0;
   };
   std::size_t at = 0;
 #if defined(__SSE2__)
   const __m128i first = _mm_set1_epi8(part[0]);
-  const __m128i second = _mm_set1_epi8(part[1]);
-  // Sixteen starts at a time; the second load ends before the text does,
-  // since `part` has a byte after its second.
-  for (; at + 16 <= starts; at += 16) {
-    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at + 1));
+  const __m128i final_byte = _mm_set1_epi8(part[size - 1]);
+  // Sixteen starts at a time; the load of their last bytes ends where the
+  // text may end.
+  const auto block_agrees = [&](std::size_t from, unsigned skipped) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from));
+    const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from + size - 1));
     auto candidates = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, first), _mm_cmpeq_epi8(next, second))));
-    for (; candidates != 0; candidates &= candidates - 1) {
-      if (rest_agrees(at + static_cast<std::size_t>(__builtin_ctz(candidates)))) return true;
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, first), _mm_cmpeq_epi8(last, final_byte))));
+    for (candidates &= ~skipped; candidates != 0; candidates &= candidates - 1) {
+      if (rest_agrees(from + static_cast<std::size_t>(__builtin_ctz(candidates)))) return true;
     }
+    return false;
+  };
+  for (; at + 16 <= starts; at += 16) {
+    if (block_agrees(at, 0)) return true;
   }
+  // The last starts as one more block that ends where they end, leaving out
+  // the starts the blocks before have seen.
+  if (at > 0 && at < starts) return block_agrees(starts - 16, (1u << (at - (starts - 16))) - 1);
 #endif
   for (; at < starts; ++at) {
-    if (bytes[at] == part[0] && bytes[at + 1] == part[1] && rest_agrees(at)) return true;
+    if (bytes[at] == part[0] && rest_agrees(at)) return true;
   }
   return false;
 }

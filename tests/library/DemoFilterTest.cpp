@@ -77,5 +77,28 @@ TEST(DemoFilter, Language) {
   EXPECT_TRUE(DemoFilter("foo:bar").Matches(SearchTextOf(DemoEntry{"foo:bar", "-1", "", true}, nullptr)));
 }
 
+TEST(DemoFilter, AWordIsFoundAtEveryPlaceOfTextsOfEveryLength) {
+  // The search looks at sixteen places at a time and at the last ones apart:
+  // a word must be found wherever it stands, and a near miss nowhere.
+  for (const std::string word : {"ab", "abc", "cooller"}) {
+    for (std::size_t length = word.size(); length <= 70; ++length) {
+      for (std::size_t at = 0; at + word.size() <= length; ++at) {
+        std::string name(length, 'x');
+        name.replace(at, word.size(), word);
+        DemoSearchText demo;
+        demo.name = name;
+        EXPECT_TRUE(DemoFilter(word).Matches(demo)) << word << " in " << name;
+        // Its last byte, then a byte inside it, changed.
+        for (const std::size_t changed : {word.size() - 1, std::size_t{1}}) {
+          std::string miss = name;
+          miss[at + changed] = 'y';
+          demo.name = miss;
+          EXPECT_FALSE(DemoFilter(word).Matches(demo)) << word << " in " << miss;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kv
