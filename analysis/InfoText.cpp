@@ -1,16 +1,14 @@
 #include "analysis/InfoText.h"
 
-#include <algorithm>
-#include <functional>
+#include <string.h>  // memmem
 
 namespace kv {
 
 std::size_t FindPattern(std::string_view text, std::string_view pattern, std::size_t from) {
   if (from > text.size()) return std::string_view::npos;
-  const auto rest = text.substr(from);
-  const auto found = std::search(rest.begin(), rest.end(), std::boyer_moore_horspool_searcher(pattern.begin(), pattern.end()));
-  if (found == rest.end() && !pattern.empty()) return std::string_view::npos;
-  return from + static_cast<std::size_t>(found - rest.begin());
+  if (pattern.empty()) return from;
+  const void* found = ::memmem(text.data() + from, text.size() - from, pattern.data(), pattern.size());
+  return found == nullptr ? std::string_view::npos : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
 }
 
 std::string InfoValue(std::string_view text, std::string_view key) {

@@ -10,8 +10,8 @@ namespace kv {
 
 // Where `pattern` first occurs in `text` from `from` on; npos when it does
 // not. Info texts hold a backslash every few bytes, so a search that starts
-// at each backslash (as std::string_view::find does for keys) is slow; this
-// one skips ahead by the pattern's length.
+// over at each backslash (as std::string_view::find does for keys) is slow;
+// memmem is not.
 std::size_t FindPattern(std::string_view text, std::string_view pattern, std::size_t from = 0);
 
 // The value of `key` (given with its leading backslash, e.g. "\model") in a
