@@ -35,7 +35,7 @@ struct DemoFacts {
   std::string map = "q3dm17";
   int game_type = 0;
   std::string game = "baseoa";
-  std::vector<Player> players;
+  std::vector<Player> players{};
   std::string timestamp = "2020-05-17 21:30:00";
   std::string server = "Arena";
 };
