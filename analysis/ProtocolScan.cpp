@@ -154,7 +154,7 @@ class ProtocolScan::Walker {
       while (count < batch_.size()) {
         const std::optional<std::string_view> message = messages.Next();
         if (!message) break;
-        batch_[count] = *message;
+        batch_[count] = std::string_view(message->data(), message->size());
         ends_[count++] = offset + messages.Position();
       }
       ended_ = messages.Ended();
