@@ -344,20 +344,28 @@ class MessagesInFile final : public protocol::MessageSource {
 std::optional<DemoInfo> ScanWhileReading(int fd, std::uint64_t size, int protocol) {
   MessagesInFile messages(fd);
   ProtocolScan scan(protocol, messages);
-  const auto buffer = std::make_unique_for_overwrite<char[]>(kScanPieceBytes + kCarriedBytes);
+  // One buffer per thread, kept from scan to scan, at the start of a cache
+  // line: the kernel copies a file's pages several times slower into memory
+  // that starts elsewhere (as a large block from malloc does, 16 bytes into
+  // its page).
+  struct alignas(64) Pieces {
+    char bytes[kScanPieceBytes + kCarriedBytes];
+  };
+  thread_local const std::unique_ptr<Pieces> pieces = std::make_unique_for_overwrite<Pieces>();
+  char* const buffer = pieces->bytes;
   std::size_t have = 0;     // bytes in the buffer
   std::uint64_t offset = 0;  // where the buffer's first byte is in the file
   std::uint64_t left = size;
   while (!scan.Ended()) {
-    const ssize_t got = ::read(fd, buffer.get() + have, static_cast<std::size_t>(std::min<std::uint64_t>(kScanPieceBytes, left)));
+    const ssize_t got = ::read(fd, buffer + have, static_cast<std::size_t>(std::min<std::uint64_t>(kScanPieceBytes, left)));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return std::nullopt;
     left = got == 0 ? 0 : left - static_cast<std::uint64_t>(got);  // none: the file shrank
     have += static_cast<std::size_t>(got);
-    const std::size_t walked = scan.Walk({buffer.get(), have}, offset, left > 0);
+    const std::size_t walked = scan.Walk({buffer, have}, offset, left > 0);
     if (left == 0) break;
     // A piece ends with less than a message when the walk goes on.
-    std::memmove(buffer.get(), buffer.get() + walked, have - walked);
+    std::memmove(buffer, buffer + walked, have - walked);
     have -= walked;
     offset += walked;
   }
