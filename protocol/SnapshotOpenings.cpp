@@ -29,7 +29,7 @@ std::uint64_t BitsAt(std::string_view message, std::size_t bit) {
 
 namespace {
 
-constexpr std::size_t kLanes = 4;
+constexpr std::size_t kLanes = 8;
 
 // The openings of kLanes messages, decoded side by side with a code whose
 // every symbol the table holds whole.
