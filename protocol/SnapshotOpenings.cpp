@@ -25,36 +25,30 @@ std::uint64_t BitsAt(std::string_view message, std::size_t bit) {
   return word >> (bit & 7);
 }
 
-}  // namespace
-
-namespace {
-
-constexpr std::size_t kLanes = 8;
-
-// The openings of kLanes messages, decoded side by side with a code whose
+// The openings of a whole batch, decoded side by side with a code whose
 // every symbol the table holds whole.
-void LaneTimes(const std::string_view* batch, const HuffmanCode& code, std::optional<std::int32_t>* times) {
-  std::uint64_t ahead[kLanes];
-  std::uint32_t used[kLanes] = {};
-  std::uint32_t value[kLanes] = {};
-  for (std::size_t k = 0; k < kLanes; ++k) ahead[k] = BitsAt(batch[k], 0);
+void BatchTimes(const std::string_view* batch, const HuffmanCode& code, std::optional<std::int32_t>* times) {
+  std::uint64_t ahead[kOpeningBatch];
+  std::uint32_t used[kOpeningBatch] = {};
+  std::uint32_t value[kOpeningBatch] = {};
+  for (std::size_t k = 0; k < kOpeningBatch; ++k) ahead[k] = BitsAt(batch[k], 0);
   // The acknowledge: only its length matters.
   for (int step = 0; step < 4; ++step) {
-    for (std::size_t k = 0; k < kLanes; ++k) {
+    for (std::size_t k = 0; k < kOpeningBatch; ++k) {
       const std::uint32_t length = code.Lookup(static_cast<std::uint32_t>(ahead[k])).length;
       ahead[k] >>= length;
       used[k] += length;
     }
   }
-  bool snapshot[kLanes];
-  for (std::size_t k = 0; k < kLanes; ++k) {
+  bool snapshot[kOpeningBatch];
+  for (std::size_t k = 0; k < kOpeningBatch; ++k) {
     const HuffmanCode::TableEntry entry = code.Lookup(static_cast<std::uint32_t>(ahead[k]));
     snapshot[k] = entry.value == kSnapshotCommand;
     used[k] += entry.length;
     ahead[k] = BitsAt(batch[k], used[k]);
   }
   for (int shift = 0; shift < 32; shift += 8) {
-    for (std::size_t k = 0; k < kLanes; ++k) {
+    for (std::size_t k = 0; k < kOpeningBatch; ++k) {
       const HuffmanCode::TableEntry entry = code.Lookup(static_cast<std::uint32_t>(ahead[k]));
       value[k] |= std::uint32_t{entry.value} << shift;
       ahead[k] >>= entry.length;
@@ -62,7 +56,7 @@ void LaneTimes(const std::string_view* batch, const HuffmanCode& code, std::opti
     }
   }
   // A read that reaches the message's last bit counts as past its end.
-  for (std::size_t k = 0; k < kLanes; ++k) {
+  for (std::size_t k = 0; k < kOpeningBatch; ++k) {
     const bool whole = snapshot[k] && used[k] < batch[k].size() * 8;
     times[k] = whole ? std::optional<std::int32_t>(static_cast<std::int32_t>(value[k])) : std::nullopt;
   }
@@ -77,14 +71,14 @@ void SnapshotTimes(const std::string_view* messages, std::size_t count, std::opt
     return;
   }
   if (count == kOpeningBatch) {
-    for (std::size_t lane = 0; lane < kOpeningBatch; lane += kLanes) LaneTimes(messages + lane, code, times + lane);
+    BatchTimes(messages, code, times);
     return;
   }
   // A short batch is decoded whole too; its slots past `count` read no bytes.
   std::array<std::string_view, kOpeningBatch> batch{};
   std::copy_n(messages, std::min(count, kOpeningBatch), batch.begin());
   std::array<std::optional<std::int32_t>, kOpeningBatch> found;
-  for (std::size_t lane = 0; lane < kOpeningBatch; lane += kLanes) LaneTimes(&batch[lane], code, &found[lane]);
+  BatchTimes(batch.data(), code, found.data());
   std::copy_n(found.begin(), std::min(count, kOpeningBatch), times);
 }
 
