@@ -173,7 +173,7 @@ class ProtocolScan::Walker {
  private:
   // False when a message ends the walk.
   bool WalkBatch(std::size_t count) {
-    if (coded_) protocol::SnapshotTimes(batch_.data(), count, times_.data());
+    if (coded_) openings_.Times(batch_.data(), count, times_.data());
     for (std::size_t k = 0; k < count; ++k) {
       protocol::WalkEnd end = protocol::WalkEnd::kFinished;
       if (coded_ && times_[k]) {
@@ -196,6 +196,7 @@ class ProtocolScan::Walker {
   std::array<std::string_view, protocol::kOpeningBatch> batch_;
   std::array<std::uint64_t, protocol::kOpeningBatch> ends_{};
   std::array<std::optional<std::int32_t>, protocol::kOpeningBatch> times_;
+  protocol::SnapshotOpenings openings_;
 };
 
 ProtocolScan::ProtocolScan(int protocol, protocol::MessageSource& messages) {

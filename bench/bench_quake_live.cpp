@@ -47,7 +47,9 @@ std::string QuakeLiveDuel(int seconds) {
   const int snapshots = seconds * kSnapshotsPerSecond;
   for (int i = 0; i < snapshots; ++i) {
     MessageWriter message;
-    message.Long(i);
+    // The reliable acknowledge: the number of the client's last command,
+    // which changes when the client asks for the scores.
+    message.Long(i / 500 + 1);
     if (i % 500 == 0) {
       message.Byte(kv::test::kSvcServerCommand).Long(i / 500 + 1);
       message.String("scores 2 0 0 1 24 35 10 0 0 36 0 0 0 0 0 0 0 0 24 19 5 0 19 29 10 0 0 28 1 0 0 0 0 0 0 0 19 24 5");

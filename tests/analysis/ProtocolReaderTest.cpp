@@ -265,7 +265,7 @@ TEST(WalkServerMessage, AVisitorCanStopTheWalk) {
   EXPECT_EQ(recorder.seen.size(), 2u);
 }
 
-TEST(SnapshotTimes, MessagesOpeningWithASnapshotGiveTheWalksTimeAndNoOtherDoes) {
+TEST(SnapshotOpenings, MessagesOpeningWithASnapshotGiveTheWalksTimeAndNoOtherDoes) {
   const auto snapshot = [](std::int32_t ack, std::int32_t time) {
     return MessageWriter().Long(ack).Byte(test::kSvcSnapshot).Long(time).Byte(0).Byte(99).Bytes();
   };
@@ -290,7 +290,7 @@ TEST(SnapshotTimes, MessagesOpeningWithASnapshotGiveTheWalksTimeAndNoOtherDoes) 
       std::vector<std::string_view> batch;
       for (std::size_t k = 0; k < count; ++k) batch.push_back(cases[(first + k) % std::size(cases)].message);
       std::vector<std::optional<std::int32_t>> times(count);
-      SnapshotTimes(batch.data(), count, times.data());
+      SnapshotOpenings().Times(batch.data(), count, times.data());
       for (std::size_t k = 0; k < count; ++k) {
         const auto& c = cases[(first + k) % std::size(cases)];
         EXPECT_EQ(times[k], c.time) << c.what;
@@ -300,6 +300,73 @@ TEST(SnapshotTimes, MessagesOpeningWithASnapshotGiveTheWalksTimeAndNoOtherDoes) 
         EXPECT_THAT(recorder.seen, ElementsAre("snapshot " + std::to_string(*c.time))) << c.what;
       }
     }
+  }
+}
+
+// The time a message's opening gives, read code by code as the game reads it.
+std::optional<std::int32_t> OpeningTime(std::string_view message) {
+  MessageBits bits(message);
+  bits.ReadLong();
+  const bool snapshot = bits.ReadByte() == test::kSvcSnapshot;
+  const std::int32_t time = bits.ReadLong();
+  if (!snapshot || bits.PastEnd()) return std::nullopt;
+  return time;
+}
+
+TEST(SnapshotOpenings, OpeningsThatRepeatOrChangeAnywhereInARunGiveTheirOwnTimes) {
+  // A run as a recording client gets it: the acknowledge stays for a while,
+  // the time climbs across the places where its upper half changes; now and
+  // then a message opens with a command or is cut short, and some times carry
+  // the empty leaf, alone or in runs.
+  std::uint32_t seed = 7;
+  const auto next = [&seed](std::uint32_t below) {
+    seed = seed * 1103515245 + 12345;
+    return (seed >> 16) % below;
+  };
+  std::vector<std::string> run;
+  std::int32_t ack = 3;
+  std::int32_t time = 0xFFFF - 40 * 25;
+  int empty_leaf_runs = 0;
+  for (int i = 0; i < 3000; ++i) {
+    if (next(150) == 0) empty_leaf_runs = 20;
+    if (next(100) == 0) ack += 1 + static_cast<std::int32_t>(next(3));
+    time += next(50) == 0 ? 0x10000 - 30 : 25;
+    MessageWriter message;
+    message.Long(ack);
+    switch (next(60)) {
+      case 0: message.Byte(test::kSvcServerCommand).Long(i).String("x"); break;
+      case 1:
+        message.Byte(test::kSvcSnapshot).Symbol(time & 0xFF).Symbol(kNotYetTransmitted);
+        message.Symbol((time >> 16) & 0xFF).Symbol((time >> 24) & 0xFF);
+        break;
+      default:
+        message.Byte(test::kSvcSnapshot);
+        if (empty_leaf_runs > 0) {
+          --empty_leaf_runs;
+          message.Symbol(time & 0xFF).Symbol((time >> 8) & 0xFF).Symbol(kNotYetTransmitted).Symbol(0);
+        } else {
+          message.Long(time);
+        }
+        break;
+    }
+    // Cut short anywhere, or where the opening's last byte ends: a read that
+    // reaches the last bit of the message counts as past its end.
+    const std::size_t opening_bytes = message.Bytes().size();
+    std::string bytes = message.Byte(0).Byte(99).Bytes();
+    if (next(80) == 0) bytes.resize(next(static_cast<std::uint32_t>(bytes.size())));
+    if (next(40) == 0) bytes.resize(opening_bytes - 1);
+    run.push_back(bytes);
+  }
+  // Fed in batches of every size, as a scan feeds them.
+  SnapshotOpenings openings;
+  for (std::size_t first = 0; first < run.size();) {
+    const std::size_t count = std::min<std::size_t>(1 + next(kOpeningBatch), run.size() - first);
+    std::vector<std::string_view> batch(run.begin() + static_cast<std::ptrdiff_t>(first),
+                                        run.begin() + static_cast<std::ptrdiff_t>(first + count));
+    std::vector<std::optional<std::int32_t>> times(count);
+    openings.Times(batch.data(), count, times.data());
+    for (std::size_t k = 0; k < count; ++k) ASSERT_EQ(times[k], OpeningTime(batch[k])) << "message " << first + k;
+    first += count;
   }
 }
 
