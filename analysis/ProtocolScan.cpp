@@ -104,6 +104,14 @@ class ScanVisitor final : public protocol::MessageVisitor {
     return info;
   }
 
+  // Called for a run of messages that hold a snapshot alone, in place of
+  // Snapshot and MessageWalked for each.
+  void SnapshotsWalked(const std::optional<std::int32_t>* times, const std::uint64_t* ends,
+                       const std::string_view* messages, std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k) length_.Snapshot(*times[k]);
+    scores_.SnapshotsWalked(ends, messages, count);
+  }
+
   // Called after each message: where it ends in the file and its bytes.
   void MessageWalked(std::uint64_t end, std::string_view message) {
     scores_.MessageWalked(end, message, snapshot_in_message_);
@@ -173,7 +181,14 @@ class ProtocolScan::Walker {
  private:
   // False when a message ends the walk.
   bool WalkBatch(std::size_t count) {
-    if (coded_) openings_.Times(batch_.data(), count, times_.data());
+    if (coded_) {
+      openings_.Times(batch_.data(), count, times_.data());
+      if (std::all_of(times_.begin(), times_.begin() + static_cast<std::ptrdiff_t>(count),
+                      [](const std::optional<std::int32_t>& time) { return time.has_value(); })) {
+        visitor_.SnapshotsWalked(times_.data(), ends_.data(), batch_.data(), count);
+        return true;
+      }
+    }
     for (std::size_t k = 0; k < count; ++k) {
       protocol::WalkEnd end = protocol::WalkEnd::kFinished;
       if (coded_ && times_[k]) {

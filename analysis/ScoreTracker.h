@@ -45,6 +45,16 @@ class ScoreTracker {
     if (snapshot && first_snapshot_pending_) FirstSnapshot(message);
   }
 
+  // The same for a run of `count` messages that each held a snapshot alone.
+  void SnapshotsWalked(const std::uint64_t* ends, const std::string_view* messages, std::size_t count) {
+    if (first_snapshot_pending_ || knows_views_) {
+      for (std::size_t k = 0; k < count; ++k) MessageWalked(ends[k], messages[k], true);
+      return;
+    }
+    messages_ += count;
+    end_ = ends[count - 1];
+  }
+
   // The final score line's text (the fields after the command's verb), if any
   // score command was taken.
   const std::optional<std::string>& FinalLine() const { return final_line_; }
