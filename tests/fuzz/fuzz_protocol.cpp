@@ -1,5 +1,6 @@
 // Runs the later protocols' demo reader (coded messages, and protocol 48's
 // plain ones), its full scan (whole, and in pieces as a file is read), the
+// snapshot openings read in batches against the same read code by code, the
 // roster and the listing's map-name read on arbitrary bytes: every input must
 // give a result without a crash, in time and memory bounded by the input's
 // size.
@@ -16,6 +17,7 @@
 #include "protocol/DemoProtocol.h"
 #include "protocol/FirstMessage.h"
 #include "protocol/MessageBits.h"
+#include "protocol/SnapshotOpenings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
@@ -52,6 +54,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       in_pieces.client_scores != info.client_scores || in_pieces.score_lines != info.score_lines ||
       in_pieces.length_ms != info.length_ms) {
     std::abort();
+  }
+
+  // The messages' snapshot times, in batches of a size the first byte picks,
+  // are what reading each message code by code gives.
+  if (coding == kv::protocol::MessageCoding::kHuffman) {
+    kv::protocol::DemoMessages framed(bytes);
+    kv::protocol::SnapshotOpenings openings;
+    const std::size_t batch_size = 1 + data[0] % kv::protocol::kOpeningBatch;
+    std::string_view batch[kv::protocol::kOpeningBatch];
+    std::optional<std::int32_t> times[kv::protocol::kOpeningBatch];
+    for (bool more = true; more;) {
+      std::size_t count = 0;
+      while (count < batch_size) {
+        const std::optional<std::string_view> message = framed.Next();
+        if (!message) break;
+        batch[count++] = *message;
+      }
+      more = count == batch_size;
+      openings.Times(batch, count, times);
+      for (std::size_t k = 0; k < count; ++k) {
+        kv::protocol::MessageBits read(batch[k]);
+        read.ReadLong();
+        const bool snapshot = read.ReadByte() == 7;
+        const std::int32_t time = read.ReadLong();
+        if (times[k] != (snapshot && !read.PastEnd() ? std::optional<std::int32_t>(time) : std::nullopt)) std::abort();
+      }
+    }
   }
 
   const kv::Roster roster = kv::BuildRoster(info);
