@@ -372,13 +372,12 @@ std::optional<DemoInfo> ScanWhileReading(int fd, std::uint64_t size, int protoco
   return scan.Finish();
 }
 
-}  // namespace
-
-DemoInfo ScanDemo(const std::string& path) {
+// The scan of the file at `path`; `status` receives the file's state as the
+// scan found it.
+DemoInfo ScanDemoFile(const std::string& path, struct stat& status) {
   // Other readers may read the file meanwhile.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return DemoInfo{};
-  struct stat status {};
   DemoInfo info;
   try {
     if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
@@ -394,6 +393,19 @@ DemoInfo ScanDemo(const std::string& path) {
     info = DemoInfo{};
   }
   ::close(fd);
+  return info;
+}
+
+}  // namespace
+
+DemoInfo ScanDemoContents(const std::string& path) {
+  struct stat status {};
+  return ScanDemoFile(path, status);
+}
+
+DemoInfo ScanDemo(const std::string& path) {
+  struct stat status {};
+  DemoInfo info = ScanDemoFile(path, status);
   if (!info.readable) return info;
   info.size_text = SizeText(static_cast<std::uint64_t>(status.st_size), std::localeconv()->decimal_point);
   info.recorded_text = RecordedText(status.st_mtim.tv_sec);

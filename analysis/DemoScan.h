@@ -22,6 +22,9 @@ inline constexpr std::uint64_t kMaxDemoBytes = std::uint64_t{256} << 20;
 // A file that cannot be opened or read, is no regular file or is larger than
 // kMaxDemoBytes gives an empty DemoInfo whose `readable` flag is false.
 DemoInfo ScanDemo(const std::string& path);
+// The same without the file texts, for a caller that keeps the file's state
+// itself.
+DemoInfo ScanDemoContents(const std::string& path);
 
 // The walk over a demo's bytes as NUL-terminated strings: fills `server_info`,
 // `music`, `real_map_name`, `player_strings`, `player_clients` and

@@ -112,6 +112,28 @@ std::string ScoreText(const DemoInfo& info, const IndexedDemo& demo) {
   return std::to_string(scores[0]);
 }
 
+// The facts the library keeps of the file of `key`, whose scan gave `info`.
+IndexedDemo IndexedDemoOf(DemoFileKey key, const DemoInfo& info) {
+  IndexedDemo demo;
+  demo.demo_name = DemoNameOfFile(key.file_name);
+  demo.key = std::move(key);
+  demo.protocol = info.protocol;
+  demo.map = FoldedText(ServerInfoValue(info, "mapname"));
+  const std::string game_type = ServerInfoValue(info, "g_gametype");
+  if (game_type != kMissing) {
+    demo.game_type_number = ParseDecimal(game_type);
+    demo.game_type = GameTypeText(ModGameName(info.server_info), game_type, IsQuakeLiveDemo(info));
+  }
+  demo.game_name = ValueOrEmpty(GameNameText(info));
+  demo.server_name = StripColourCodes(ValueOrEmpty(ServerInfoValue(info, "sv_hostname")), ColourCodesOf(info));
+  demo.players = IndexedPlayers(info);
+  demo.score_text = ScoreText(info, demo);
+  demo.length_ms = info.length_ms;
+  const std::optional<std::int64_t> timestamp = LocalTimestamp(ServerInfoValue(info, "g_timestamp"));
+  demo.recorded = timestamp.value_or(demo.key.modified_ns / 1'000'000'000);
+  return demo;
+}
+
 }  // namespace
 
 std::optional<DemoFileKey> FileKeyOf(const std::string& folder, const std::string& file_name) {
@@ -135,27 +157,9 @@ std::optional<IndexedDemo> ScanForIndex(const std::string& folder, const std::st
 }
 
 std::optional<IndexedDemo> ScanForIndex(DemoFileKey key) {
-  const DemoInfo info = ScanDemo(key.folder + "/" + key.file_name);
+  const DemoInfo info = ScanDemoContents(key.folder + "/" + key.file_name);
   if (!info.readable) return std::nullopt;
-
-  IndexedDemo demo;
-  demo.demo_name = DemoNameOfFile(key.file_name);
-  demo.key = std::move(key);
-  demo.protocol = info.protocol;
-  demo.map = FoldedText(ServerInfoValue(info, "mapname"));
-  const std::string game_type = ServerInfoValue(info, "g_gametype");
-  if (game_type != kMissing) {
-    demo.game_type_number = ParseDecimal(game_type);
-    demo.game_type = GameTypeText(ModGameName(info.server_info), game_type, IsQuakeLiveDemo(info));
-  }
-  demo.game_name = ValueOrEmpty(GameNameText(info));
-  demo.server_name = StripColourCodes(ValueOrEmpty(ServerInfoValue(info, "sv_hostname")), ColourCodesOf(info));
-  demo.players = IndexedPlayers(info);
-  demo.score_text = ScoreText(info, demo);
-  demo.length_ms = info.length_ms;
-  const std::optional<std::int64_t> timestamp = LocalTimestamp(ServerInfoValue(info, "g_timestamp"));
-  demo.recorded = timestamp.value_or(demo.key.modified_ns / 1'000'000'000);
-  return demo;
+  return IndexedDemoOf(std::move(key), info);
 }
 
 }  // namespace kv

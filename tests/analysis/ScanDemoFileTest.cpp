@@ -84,6 +84,13 @@ TEST_F(ScanDemoFile, FullMatchDemo) {
   for (const RosterRow& row : BuildRoster(info).rows) rows.push_back(row.text);
   EXPECT_THAT(rows, ElementsAre("Visor ^1(12)", "^1Sarge ^1(8)", "Player ^1(-5)",
                                 "^4Ob^7server"));
+
+  // The contents alone: the same facts without the file texts.
+  DemoInfo contents = ScanDemoContents(kDataDir + "/full_match.dm3");
+  EXPECT_TRUE(contents.size_text.empty() && contents.recorded_text.empty());
+  contents.size_text = info.size_text;
+  contents.recorded_text = info.recorded_text;
+  EXPECT_EQ(contents, info);
 }
 
 TEST_F(ScanDemoFile, StoppedDemoUsesItsLastScoreString) {
