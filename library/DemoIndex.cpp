@@ -14,8 +14,12 @@ namespace {
 
 // The layout of the tables below; a database of a lower number is built
 // anew, one of a higher number (a later version of the program) only read.
-constexpr int kSchemaVersion = 2;
+constexpr int kSchemaVersion = 3;
 
+// Rows are appended in the order the demos are scanned (newest first), and
+// the key is looked up through its own small index. Kept in key order
+// instead, a store of demos scattered over the folder's names would change
+// most pages of the table, and write each of them again to the log.
 constexpr char kSchema[] =
     "CREATE TABLE IF NOT EXISTS demos ("
     " folder TEXT NOT NULL, file_name TEXT NOT NULL,"
@@ -28,8 +32,8 @@ constexpr char kSchema[] =
     " score_text TEXT NOT NULL, length_ms INTEGER, recorded INTEGER NOT NULL,"
     // The listing's entry of the file (IndexedDemo::listed); NULL when none was stored.
     " listed_map TEXT, listed_length TEXT, listed_estimated INTEGER,"
-    " PRIMARY KEY (folder, file_name)) WITHOUT ROWID;"
-    "PRAGMA user_version = 2;";
+    " UNIQUE (folder, file_name));"
+    "PRAGMA user_version = 3;";
 
 // Every column, in the order ReadDemo reads them.
 #define KV_DEMO_COLUMNS                                                                               \
