@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,9 @@ std::size_t FindPattern(std::string_view text, std::string_view pattern, std::si
 // backslash or the end. "-1" when the pattern does not occur; an empty value
 // stays empty.
 std::string InfoValue(std::string_view text, std::string_view key);
+// The same value as a view into `text`; no value when the pattern does not
+// occur.
+std::optional<std::string_view> FindInfoValue(std::string_view text, std::string_view key);
 
 // The same lookup in the demo's server info for the whole key: callers name
 // it without its leading backslash (e.g. "sv_hostname"), which is added, so

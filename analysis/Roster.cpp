@@ -77,8 +77,10 @@ PlayerInf ReadPlayer(const std::string& player_string, bool right_aligned_skill)
   PlayerInf player;
   player.name = player_string.substr(0, player_string.find('\\'));
   player.model = InfoValue(text, "\\model");
-  player.skill = ParseSkill(SkillText(InfoValue(text, "\\skill"), right_aligned_skill)).value_or(-1);
-  player.team = ParseDecimal(InfoValue(text, "\\t")).value_or(-1);
+  const std::optional<std::string_view> skill = FindInfoValue(text, "\\skill");
+  player.skill = skill ? ParseSkill(SkillText(*skill, right_aligned_skill)).value_or(-1) : -1;
+  const std::optional<std::string_view> team = FindInfoValue(text, "\\t");
+  player.team = team ? ParseDecimal(*team).value_or(-1) : -1;
   if (player.team == kFirstScorelessTeam) {
     player.icon_index = kSpectatorIcon;
   } else if (player.skill >= 0) {

@@ -20,9 +20,14 @@ TEST(InfoValue, FirstOccurrenceOfKeyAndBackslash) {
       {"\\a\\last", "\\a", "last"},                           // value runs to the end
       {"\\Model\\x\\", "\\model", "-1"},                      // case-sensitive
       {"\\name\\see \\model\\ here\\model\\real\\", "\\model", " here"},  // plain search
+      {"\\modelx\\1\\model\\2", "\\model", "2"},         // the key must end before a backslash
+      {"\\a\\1\\model", "\\model", "-1"},                   // no backslash after the key at the end
       {"", "\\model", "-1"},
   };
-  for (const auto& c : cases) EXPECT_EQ(InfoValue(c.text, c.key), c.value) << c.text;
+  for (const auto& c : cases) {
+    EXPECT_EQ(InfoValue(c.text, c.key), c.value) << c.text;
+    EXPECT_EQ(FindInfoValue(c.text, c.key).value_or("-1"), c.value) << c.text;
+  }
 }
 
 TEST(ServerInfoValue, SearchesServerThenSystemInfo) {
