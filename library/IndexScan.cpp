@@ -55,15 +55,42 @@ std::optional<std::int64_t> LocalOffset(std::int64_t time) {
          time;
 }
 
+// The fields of a timestamp written as servers write it, "YYYY-MM-DD
+// HH:MM:SS" with every digit; false for any other text.
+bool ReadCanonicalTimestamp(std::string_view text, int& year, int& month, int& day, int& hour, int& minute,
+                            int& second) {
+  constexpr std::string_view kShape = "0000-00-00 00:00:00";
+  if (text.size() != kShape.size()) return false;
+  for (std::size_t i = 0; i < kShape.size(); ++i) {
+    const bool digit = text[i] >= '0' && text[i] <= '9';
+    if (kShape[i] == '0' ? !digit : text[i] != kShape[i]) return false;
+  }
+  const auto number = [&](std::size_t at, std::size_t digits) {
+    int value = 0;
+    for (std::size_t i = at; i < at + digits; ++i) value = value * 10 + (text[i] - '0');
+    return value;
+  };
+  year = number(0, 4);
+  month = number(5, 2);
+  day = number(8, 2);
+  hour = number(11, 2);
+  minute = number(14, 2);
+  second = number(17, 2);
+  return true;
+}
+
 // "YYYY-MM-DD HH:MM:SS" as a time of the local time zone. The zone's offset
 // is taken from localtime_r, which reads the zone once, rather than from
 // mktime, which looks at the zone's file again on every call: the library
 // converts a timestamp for each demo it scans.
 std::optional<std::int64_t> LocalTimestamp(const std::string& text) {
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-  char end = 0;
-  if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &year, &month, &day, &hour, &minute, &second, &end) != 6) {
-    return std::nullopt;
+  if (!ReadCanonicalTimestamp(text, year, month, day, hour, minute, second)) {
+    // Another spelling the game's own reading takes (fewer digits, blanks).
+    char end = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &year, &month, &day, &hour, &minute, &second, &end) != 6) {
+      return std::nullopt;
+    }
   }
   if (month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
       second < 0 || second > 60) {

@@ -86,6 +86,8 @@ TEST(IndexScan, RecordedIsTheServersTimestampInLocalTime) {
     std::int64_t recorded;
   } cases[] = {
       {"\\g_timestamp\\2009-11-14 21:05:30", test::LocalTime(2009, 11, 14, 21, 5, 30)},
+      {"\\g_timestamp\\2009-11-4 21:5:30", test::LocalTime(2009, 11, 4, 21, 5, 30)},
+      {"\\g_timestamp\\2009-11-14 21:05:30 and more", 1'500'000'000},
       {"\\g_timestamp\\not a time", 1'500'000'000},
       {"\\g_timestamp\\2009-13-14 21:05:30", 1'500'000'000},
       {"", 1'500'000'000},
