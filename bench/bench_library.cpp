@@ -156,7 +156,7 @@ void BM_IndexingAgainstScans(benchmark::State& state) {
   state.counters["indexing_wall_ms"] = kv::bench::Median(ours_wall) * 1e3;
   state.counters["scans_wall_ms"] = kv::bench::Median(floor_wall) * 1e3;
 }
-BENCHMARK(BM_IndexingAgainstScans)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndexingAgainstScans)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Facts of an indexed demo as players name their demos and themselves.
 kv::IndexedDemo IndexedSample(int i) {
