@@ -216,14 +216,23 @@ TEST_F(DemoIndexTest, MalformedRowsReadAsFarAsTheyGo) {
 }
 
 TEST_F(DemoIndexTest, DatabaseOfAnotherLayoutIsBuiltAnew) {
-  {
-    OtherProgram other(path_);
-    other.Exec("CREATE TABLE demos (name TEXT)");
+  // Another program's table, and the layout of an earlier version of ours
+  // (rows kept in key order).
+  for (const char* layout : {"CREATE TABLE demos (name TEXT)",
+                             "CREATE TABLE demos (folder TEXT, file_name TEXT, PRIMARY KEY (folder, file_name))"
+                             " WITHOUT ROWID; PRAGMA user_version = 2;"}) {
+    std::filesystem::remove(path_);
+    {
+      OtherProgram other(path_);
+      ASSERT_EQ(other.Exec(layout), SQLITE_OK) << layout;
+    }
+    DemoIndex index(path_);
+    EXPECT_EQ(index.state(), DemoIndex::State::kReadWrite) << layout;
+    EXPECT_THAT(index.StatusMessage(), Not(IsEmpty())) << layout;
+    const IndexedDemo demo = Sample("/demos", "a.dm_68");
+    EXPECT_TRUE(index.Store(demo)) << layout;
+    EXPECT_EQ(index.Find(demo.key), demo) << layout;
   }
-  DemoIndex index(path_);
-  EXPECT_EQ(index.state(), DemoIndex::State::kReadWrite);
-  EXPECT_THAT(index.StatusMessage(), Not(IsEmpty()));
-  EXPECT_TRUE(index.Store(Sample("/demos", "a.dm_68")));
 }
 
 TEST_F(DemoIndexTest, NewerSchemaIsReadNeverWritten) {
