@@ -13,9 +13,11 @@ namespace kv {
 namespace {
 
 // Scanned demos are stored together, in one transaction, when this many have
-// gathered or this long has passed since the last store: few enough that a
-// cancel or a crash loses little, many enough that storing costs little.
-constexpr std::size_t kBatchDemos = 1024;
+// gathered or this long has passed since the last store: a cancel or a crash
+// loses at most half a second of scanning, and storing costs little. Each
+// transaction writes the key index's pages again (new keys fall all over it),
+// so fewer, larger ones write less.
+constexpr std::size_t kBatchDemos = 8192;
 constexpr auto kBatchTime = std::chrono::milliseconds(500);
 
 }  // namespace
