@@ -14,10 +14,10 @@ class QStackedLayout;
 
 namespace kv {
 
-// The four views a list can take: "Big Icons", "Small Icons", "List" and
-// "Detailed List".
 class FitDelegate;
 
+// The four views a list can take: "Big Icons", "Small Icons", "List" and
+// "Detailed List".
 enum class ListViewStyle { BigIcons, SmallIcons, List, Detailed };
 
 // One list of the main window: a report view and an icon/list view over the

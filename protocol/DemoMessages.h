@@ -85,5 +85,4 @@ class MessagesInMemory final : public MessageSource {
   std::string_view file_;
 };
 
-
 }  // namespace kv::protocol
