@@ -65,11 +65,8 @@ bool ReadCanonicalTimestamp(std::string_view text, int& year, int& month, int& d
     const bool digit = text[i] >= '0' && text[i] <= '9';
     if (kShape[i] == '0' ? !digit : text[i] != kShape[i]) return false;
   }
-  const auto number = [&](std::size_t at, std::size_t digits) {
-    int value = 0;
-    for (std::size_t i = at; i < at + digits; ++i) value = value * 10 + (text[i] - '0');
-    return value;
-  };
+  // Every field is digits alone, so each reads as a number.
+  const auto number = [&](std::size_t at, std::size_t digits) { return *ParseDecimal(text.substr(at, digits)); };
   year = number(0, 4);
   month = number(5, 2);
   day = number(8, 2);
