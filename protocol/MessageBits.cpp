@@ -2,11 +2,10 @@
 
 namespace kv::protocol {
 
-std::uint64_t MessageBits::PeekNearTheEnd(std::size_t byte) const {
+std::uint64_t BytesNearTheEnd(std::string_view bytes, std::size_t byte) {
   std::uint64_t word = 0;
-  const std::size_t available = byte < size_ ? size_ - byte : 0;
-  const std::size_t take = available < 8 ? available : 8;
-  for (std::size_t i = 0; i < take; ++i) word |= std::uint64_t{data_[byte + i]} << (8 * i);
+  for (std::size_t i = 0; i < sizeof word && byte + i < bytes.size(); ++i)
+    word |= std::uint64_t{static_cast<unsigned char>(bytes[byte + i])} << (8 * i);
   return word;
 }
 
@@ -34,7 +33,7 @@ std::uint32_t MessageBits::ReadSymbol() {
       return 0;
     }
     const std::size_t at = bit_ + used;
-    const int bit = (data_[at >> 3] >> (at & 7)) & 1;
+    const int bit = (static_cast<unsigned char>(message_[at >> 3]) >> (at & 7)) & 1;
     node = code.NodeAt(node).child[bit];
     ++used;
   }

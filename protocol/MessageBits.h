@@ -30,11 +30,30 @@ enum class MessageCoding {
 // protocol 91 read each as "."; protocol 91 sends UTF-8 and keeps them.
 enum class HighBytes { kReplaced, kKept };
 
+// The bytes from `byte` on, up to eight, as the low end of a word; zeros
+// past the end.
+std::uint64_t BytesNearTheEnd(std::string_view bytes, std::size_t byte);
+
+// The 64 bits of `bytes` from `bit` on as the game reads them, least
+// significant bit first, zeros past the end: at least 57 of them come from
+// `bytes` while `bit` is inside. Away from the end the eight bytes are loaded
+// at once (the bits are read from the low end of each byte, as in a
+// little-endian word).
+inline std::uint64_t BitsAt(std::string_view bytes, std::size_t bit) {
+  const std::size_t byte = bit >> 3;
+  std::uint64_t word = 0;
+  if (std::endian::native == std::endian::little && byte + sizeof word <= bytes.size()) {
+    std::memcpy(&word, bytes.data() + byte, sizeof word);
+  } else {
+    word = BytesNearTheEnd(bytes, byte);
+  }
+  return word >> (bit & 7);
+}
+
 class MessageBits {
  public:
   explicit MessageBits(std::string_view message, MessageCoding coding = MessageCoding::kHuffman)
-      : data_(reinterpret_cast<const unsigned char*>(message.data())),
-        size_(message.size()),
+      : message_(message),
         bit_limit_(message.size() * 8),
         plain_(coding == MessageCoding::kPlainBytes),
         code_(&HuffmanCode::Messages()) {}
@@ -80,19 +99,10 @@ class MessageBits {
   static_assert(7 + 4 * HuffmanCode::kTableBits <= kPeekBits);
 
   // The next (at least 57) bits from the reading position, zeros past the
-  // end. Away from the end the eight bytes are loaded at once (the bits are
-  // read from the low end of each byte, as in a little-endian word).
+  // end.
   std::uint64_t Peek() const {
-    const std::size_t byte = bit_ >> 3;
-    std::uint64_t word = 0;
-    if (std::endian::native == std::endian::little && byte + sizeof word <= size_) {
-      std::memcpy(&word, data_ + byte, sizeof word);
-    } else {
-      word = PeekNearTheEnd(byte);
-    }
-    return word >> (bit_ & 7);
+    return BitsAt(message_, bit_);
   }
-  std::uint64_t PeekNearTheEnd(std::size_t byte) const;
 
   // Moves the reading position of a coded message on by `used` bits, which
   // hold a read's whole result; a read that would pass the end gives 0 and
@@ -153,8 +163,7 @@ class MessageBits {
     return static_cast<std::uint32_t>(value);
   }
 
-  const unsigned char* data_;
-  std::size_t size_;
+  std::string_view message_;
   std::size_t bit_limit_;
   std::size_t bit_ = 0;
   bool plain_;

@@ -2,28 +2,14 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cstring>
 
 #include "protocol/HuffmanCode.h"
+#include "protocol/MessageBits.h"
 
 namespace kv::protocol {
 namespace {
 
 constexpr std::uint32_t kSnapshotCommand = 7;
-
-// The 64 bits of `message` from `bit` on, zeros past its end.
-std::uint64_t BitsAt(std::string_view message, std::size_t bit) {
-  const std::size_t byte = bit >> 3;
-  std::uint64_t word = 0;
-  if (std::endian::native == std::endian::little && byte + sizeof word <= message.size()) {
-    std::memcpy(&word, message.data() + byte, sizeof word);
-  } else {
-    for (std::size_t i = 0; i < sizeof word && byte + i < message.size(); ++i)
-      word |= std::uint64_t{static_cast<unsigned char>(message[byte + i])} << (8 * i);
-  }
-  return word >> (bit & 7);
-}
 
 std::uint64_t LowBits(std::uint64_t bits, std::uint32_t length) { return bits & ((std::uint64_t{1} << length) - 1); }
 
