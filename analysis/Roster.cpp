@@ -72,15 +72,46 @@ std::string_view SkillText(std::string_view value, bool right_aligned) {
   return value;
 }
 
+// The player's name: the player string up to its first backslash.
+std::string_view PlayerName(std::string_view player_string) {
+  return player_string.substr(0, player_string.find('\\'));
+}
+
+// The player's team; -1 when the player string tells none. A "\t" key at
+// the very end has no value, so it reads as missing as well.
+std::int32_t PlayerTeam(std::string_view player_string) {
+  const std::optional<std::string_view> team = FindInfoValue(player_string, "\\t");
+  return team ? ParseDecimal(*team).value_or(-1) : -1;
+}
+
+// The score a player ranks by: none for the teams without scores.
+std::int32_t RankingScore(std::int32_t team, std::int32_t score) {
+  return team >= kFirstScorelessTeam ? SpectatorScore : score;
+}
+
+// The positions of `scores` from the highest score to the lowest; equal
+// scores keep their order.
+std::vector<std::size_t> RankOrder(const std::vector<std::int32_t>& scores) {
+  std::vector<std::size_t> order(scores.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return scores[a] > scores[b]; });
+  return order;
+}
+
+// The client number of the player at position `i` of the player strings:
+// its slot, or its position when the demo tells none.
+int ClientOf(const DemoInfo& info, std::size_t i) {
+  return i < info.player_clients.size() ? info.player_clients[i] : static_cast<int>(i);
+}
+
 PlayerInf ReadPlayer(const std::string& player_string, bool right_aligned_skill) {
   const std::string text = player_string + "\\";
   PlayerInf player;
-  player.name = player_string.substr(0, player_string.find('\\'));
+  player.name = PlayerName(player_string);
   player.model = InfoValue(text, "\\model");
   const std::optional<std::string_view> skill = FindInfoValue(text, "\\skill");
   player.skill = skill ? ParseSkill(SkillText(*skill, right_aligned_skill)).value_or(-1) : -1;
-  const std::optional<std::string_view> team = FindInfoValue(text, "\\t");
-  player.team = team ? ParseDecimal(*team).value_or(-1) : -1;
+  player.team = PlayerTeam(player_string);
   if (player.team == kFirstScorelessTeam) {
     player.icon_index = kSpectatorIcon;
   } else if (player.skill >= 0) {
@@ -116,19 +147,17 @@ Roster BuildRoster(const DemoInfo& info) {
   const std::vector<std::int32_t> scores = ScoresByClient(info);
   const ColourCodes colour_codes = ColourCodesOf(info);
   roster.players.reserve(info.player_strings.size());
+  std::vector<std::int32_t> ranking_scores;
+  ranking_scores.reserve(info.player_strings.size());
   for (std::size_t i = 0; i < info.player_strings.size(); ++i) {
     PlayerInf player = ReadPlayer(info.player_strings[i], info.protocol != 0);
-    player.score = player.team >= kFirstScorelessTeam ? SpectatorScore : scores[i];
+    player.score = RankingScore(player.team, scores[i]);
     player.colour_codes = colour_codes;
+    ranking_scores.push_back(player.score);
     roster.players.push_back(std::move(player));
   }
 
-  // Highest score first; equal scores keep the order of the player strings.
-  std::vector<std::size_t> order(roster.players.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return roster.players[a].score > roster.players[b].score;
-  });
+  const std::vector<std::size_t> order = RankOrder(ranking_scores);
   roster.rows.reserve(order.size());
   for (const std::size_t i : order) {
     PlayerInf& player = roster.players[i];
@@ -155,14 +184,28 @@ std::vector<std::string_view> SplitScoreFields(std::string_view line) {
 
 std::vector<RankedPlayer> PlayersByScore(const DemoInfo& info, const Roster& roster) {
   std::vector<RankedPlayer> players;
-  for (std::size_t i = 0; i < roster.players.size(); ++i) {
-    const int client = i < info.player_clients.size() ? info.player_clients[i] : static_cast<int>(i);
-    players.push_back({&roster.players[i], client});
-  }
+  for (std::size_t i = 0; i < roster.players.size(); ++i) players.push_back({&roster.players[i], ClientOf(info, i)});
   std::stable_sort(players.begin(), players.end(), [](const RankedPlayer& a, const RankedPlayer& b) {
     return a.facts->row_index < b.facts->row_index;
   });
   return players;
+}
+
+std::vector<PlayerStanding> PlayerStandings(const DemoInfo& info) {
+  const std::vector<std::int32_t> scores = ScoresByClient(info);
+  std::vector<std::int32_t> teams, ranking_scores;
+  teams.reserve(scores.size());
+  ranking_scores.reserve(scores.size());
+  for (std::size_t i = 0; i < info.player_strings.size(); ++i) {
+    teams.push_back(PlayerTeam(info.player_strings[i]));
+    ranking_scores.push_back(RankingScore(teams.back(), scores[i]));
+  }
+  std::vector<PlayerStanding> standings;
+  standings.reserve(scores.size());
+  for (const std::size_t i : RankOrder(ranking_scores)) {
+    standings.push_back({PlayerName(info.player_strings[i]), ClientOf(info, i), teams[i], ranking_scores[i]});
+  }
+  return standings;
 }
 
 }  // namespace kv

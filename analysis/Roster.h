@@ -83,4 +83,19 @@ struct RankedPlayer {
 // players point into `roster`.
 std::vector<RankedPlayer> PlayersByScore(const DemoInfo& info, const Roster& roster);
 
+// What a list of many demos keeps of a player: the name, team and final
+// score alone, without a roster's models, icons and row texts.
+struct PlayerStanding {
+  std::string_view name;  // up to the first backslash of the player string
+  int client = 0;
+  std::int32_t team = -1;
+  std::int32_t score = NoScore;  // as PlayerInf::score
+
+  bool operator==(const PlayerStanding&) const = default;
+};
+
+// The players in the order of BuildRoster's rows, with the same client
+// numbers, teams and scores as PlayersByScore. The names point into `info`.
+std::vector<PlayerStanding> PlayerStandings(const DemoInfo& info);
+
 }  // namespace kv

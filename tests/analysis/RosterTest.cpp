@@ -148,6 +148,31 @@ TEST(BuildRoster, FewerGroupsThanPlayers) {
   EXPECT_THAT(RowTexts(roster), ElementsAre("B ^1(3)", "A", "C"));
 }
 
+// The standings a list keeps are the roster's players in the same order, with
+// the same client numbers, teams and scores.
+TEST(PlayerStandings, AgreeWithTheRosterRankedByScore) {
+  DemoInfo protocol_demo = Demo({"Red\\t\\1", "Blue\\t\\2", "Late\\t\\1", "Watcher\\t\\3"});
+  protocol_demo.protocol = 68;
+  protocol_demo.player_clients = {0, 3, 7, 9};
+  protocol_demo.client_scores = {{3, 12}, {0, 4}, {7, 12}, {9, 30}};
+  const DemoInfo demos[] = {
+      Demo({}),
+      Demo({"Spec\\t\\3", "Low\\t\\1", "NoScore\\t\\0", "TieA\\t\\0", "TieB\\t\\2", "Zero", "Far\\t\\4"},
+           {ScoreLine({{"1", "-5"}, {"3", "7"}, {"4", "7"}, {"5", "0"}, {"0", "50"}, {"6", "80"}})}),
+      Demo({"One\\t\\3", "Two\\t\\1", "Three", "Empty\\t", "Blank\\t\\\\skill\\2"}),
+      Demo({"A", "B", "C"}, {ScoreLine({{"1", "3"}})}),
+      protocol_demo,
+  };
+  for (const DemoInfo& info : demos) {
+    const Roster roster = BuildRoster(info);
+    std::vector<PlayerStanding> expected;
+    for (const RankedPlayer& player : PlayersByScore(info, roster)) {
+      expected.push_back({player.facts->name, player.client, player.facts->team, player.facts->score});
+    }
+    EXPECT_EQ(PlayerStandings(info), expected) << ::testing::PrintToString(info.player_strings);
+  }
+}
+
 TEST(BuildRoster, ManyPlayersStayLinear) {
   std::vector<std::string> players(200000, "Bot\\t\\1\\skill\\3");
   const std::string line = ScoreLine({{"0", "1"}, {"999", "2"}});
