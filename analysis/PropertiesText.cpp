@@ -118,4 +118,8 @@ std::string GameNameText(const DemoInfo& info) {
   return IsQuakeLiveDemo(info) ? "Quake Live" : ModGameName(info.server_info);
 }
 
+std::string GameNameText(std::string mod_game_name, bool quake_live) {
+  return quake_live ? "Quake Live" : std::move(mod_game_name);
+}
+
 }  // namespace kv

@@ -41,5 +41,7 @@ bool IsQuakeLiveDemo(const DemoInfo& info);
 // The game the demo belongs to: "Quake Live" for a Quake Live demo, whose
 // server info names only its base folder; else ModGameName.
 std::string GameNameText(const DemoInfo& info);
+// The same, of a demo whose ModGameName and IsQuakeLiveDemo are known.
+std::string GameNameText(std::string mod_game_name, bool quake_live);
 
 }  // namespace kv

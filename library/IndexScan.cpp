@@ -102,18 +102,15 @@ std::optional<std::int64_t> LocalTimestamp(const std::string& text) {
   return as_utc - *offset;
 }
 
-std::vector<IndexedPlayer> IndexedPlayers(const DemoInfo& info) {
+std::vector<IndexedPlayer> IndexedPlayers(const DemoInfo& info, ColourCodes colour_codes) {
   constexpr int kSpectatorTeam = 3;
-  const Roster roster = BuildRoster(info);
   std::vector<IndexedPlayer> players;
-  for (const RankedPlayer& ranked : PlayersByScore(info, roster)) {
-    const PlayerInf& player = *ranked.facts;
-    IndexedPlayer indexed;
-    indexed.name = player.name;
-    indexed.plain_name = StripColourCodes(player.name, player.colour_codes);
-    indexed.team = player.team < 0 ? 0 : std::min(player.team, kSpectatorTeam);
-    if (player.score != NoScore && player.score != SpectatorScore) indexed.score = player.score;
-    players.push_back(std::move(indexed));
+  for (const PlayerStanding& standing : PlayerStandings(info)) {
+    IndexedPlayer& player = players.emplace_back();
+    player.name = standing.name;
+    player.plain_name = StripColourCodes(standing.name, colour_codes);
+    player.team = standing.team < 0 ? 0 : std::min(standing.team, kSpectatorTeam);
+    if (standing.score != NoScore && standing.score != SpectatorScore) player.score = standing.score;
   }
   return players;
 }
@@ -143,14 +140,17 @@ IndexedDemo IndexedDemoOf(DemoFileKey key, const DemoInfo& info) {
   demo.key = std::move(key);
   demo.protocol = info.protocol;
   demo.map = FoldedText(ServerInfoValue(info, "mapname"));
+  std::string mod_game_name = ModGameName(info.server_info);
+  const bool quake_live = IsQuakeLiveDemo(info);
   const std::string game_type = ServerInfoValue(info, "g_gametype");
   if (game_type != kMissing) {
     demo.game_type_number = ParseDecimal(game_type);
-    demo.game_type = GameTypeText(ModGameName(info.server_info), game_type, IsQuakeLiveDemo(info));
+    demo.game_type = GameTypeText(mod_game_name, game_type, quake_live);
   }
-  demo.game_name = ValueOrEmpty(GameNameText(info));
-  demo.server_name = StripColourCodes(ValueOrEmpty(ServerInfoValue(info, "sv_hostname")), ColourCodesOf(info));
-  demo.players = IndexedPlayers(info);
+  demo.game_name = ValueOrEmpty(GameNameText(std::move(mod_game_name), quake_live));
+  const ColourCodes colour_codes = ColourCodesOf(info);
+  demo.server_name = StripColourCodes(ValueOrEmpty(ServerInfoValue(info, "sv_hostname")), colour_codes);
+  demo.players = IndexedPlayers(info, colour_codes);
   demo.score_text = ScoreText(info, demo);
   demo.length_ms = info.length_ms;
   const std::optional<std::int64_t> timestamp = LocalTimestamp(ServerInfoValue(info, "g_timestamp"));
