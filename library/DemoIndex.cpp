@@ -310,10 +310,13 @@ struct DemoIndex::Database {
 
   // Turns the write-ahead log on (two programs may then read while one
   // writes) and makes the tables; the error code when another program holds
-  // the file past the timeout or it cannot be written.
+  // the file past the timeout or it cannot be written. The pages are four
+  // times SQLite's usual size: the library is written in large transactions
+  // and read a folder at a time, and each page costs a write to the log and
+  // one to the file, so larger ones take a quarter of the system calls.
   int MakeSchema() {
+    Exec("PRAGMA page_size=16384");
     Exec("PRAGMA journal_mode=WAL");
-    Exec("PRAGMA synchronous=NORMAL");
     int code = Exec("BEGIN IMMEDIATE");
     if (code != SQLITE_OK) return code;
     code = Exec(kSchema);
@@ -388,6 +391,9 @@ struct DemoIndex::Database {
         }
         return;
       }
+      // A setting of the connection, not of the file: with the log, a commit
+      // then waits for no disk, and a crash of the program loses nothing.
+      Exec("PRAGMA synchronous=NORMAL");
       state = State::kReadWrite;
       Prepare();
       return;
