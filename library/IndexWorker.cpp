@@ -98,7 +98,11 @@ void IndexWorker::Run(std::string database_path, std::string folder, std::vector
       if (callbacks_.progress) callbacks_.progress(done, total);
     }
     store();
-    if (!cancelled) {
+    // Only a demo the library held at the start can be gone: those stored
+    // since were listed. Most passes find none gone and skip the search.
+    std::size_t still_listed = 0;
+    for (const ListedDemoFile& file : files) still_listed += stored.count(file.file_name);
+    if (!cancelled && still_listed < stored.size()) {
       std::vector<std::string> names;
       names.reserve(files.size());
       for (const ListedDemoFile& file : files) names.push_back(file.file_name);
