@@ -2,8 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
+#include <span>
 #include <unordered_set>
 #include <utility>
 
@@ -39,6 +42,25 @@ constexpr char kSchema[] =
 #define KV_DEMO_COLUMNS                                                                               \
   "folder, file_name, size, modified_ns, inode, demo_name, protocol, map, game_type_number, game_type," \
   " game_name, server_name, players, score_text, length_ms, recorded, listed_map, listed_length, listed_estimated"
+
+// The values a stored row binds: every column and the player search text.
+constexpr int kStoreColumns = 20;
+// Demos are stored this many to a statement: each run of a statement opens
+// and closes its cursors and checks its end, which costs about as much as a
+// row's own work.
+constexpr std::size_t kRowsPerStore = 16;
+
+// The statement that stores `rows` demos, whose values are numbered row by
+// row in the order of KV_DEMO_COLUMNS and the player search text.
+std::string StoreSql(std::size_t rows) {
+  std::string sql = "INSERT OR REPLACE INTO demos (" KV_DEMO_COLUMNS ", player_search) VALUES ";
+  for (std::size_t row = 0; row < rows; ++row) {
+    sql += row == 0 ? "(" : ", (";
+    for (int column = 0; column < kStoreColumns; ++column) sql += column == 0 ? "?" : ", ?";
+    sql += ")";
+  }
+  return sql;
+}
 
 constexpr char kRebuiltDamaged[] = "The demo library was damaged; it is built anew.";
 constexpr char kRebuiltOlder[] = "The demo library was made by an older version; it is built anew.";
@@ -252,15 +274,15 @@ struct DemoIndex::Database {
   State state = State::kUnavailable;
   std::string message;
 
-  Statement find, folder_demos, folder_files, store, folder_names, forget, folders, find_player, begin, commit,
-      rollback;
+  Statement find, folder_demos, folder_files, store, store_many, folder_names, forget, folders, find_player, begin,
+      commit, rollback;
 
   ~Database() { Close(); }
 
   void Close() {
     for (Statement* statement :
-         {&find, &folder_demos, &folder_files, &store, &folder_names, &forget, &folders, &find_player, &begin, &commit,
-          &rollback}) {
+         {&find, &folder_demos, &folder_files, &store, &store_many, &folder_names, &forget, &folders, &find_player,
+          &begin, &commit, &rollback}) {
       *statement = Statement();
     }
     sqlite3_close_v2(db);
@@ -339,8 +361,8 @@ struct DemoIndex::Database {
     find_player = Statement(
         db, "SELECT " KV_DEMO_COLUMNS " FROM demos WHERE instr(player_search, ?1) > 0 ORDER BY recorded DESC");
     if (state != State::kReadWrite) return;
-    store = Statement(db, "INSERT OR REPLACE INTO demos (" KV_DEMO_COLUMNS ", player_search) VALUES"
-                          " (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20)");
+    store = Statement(db, StoreSql(1).c_str());
+    store_many = Statement(db, StoreSql(kRowsPerStore).c_str());
     forget = Statement(db, "DELETE FROM demos WHERE folder = ?1 AND file_name = ?2");
     begin = Statement(db, "BEGIN IMMEDIATE");
     commit = Statement(db, "COMMIT");
@@ -438,32 +460,45 @@ struct DemoIndex::Database {
     }
   }
 
-  bool StoreOne(const IndexedDemo& demo) {
+  // Stores the demos with one statement of as many rows, when there is one,
+  // else one by one.
+  bool StoreRows(std::span<const IndexedDemo> demos) {
+    if (demos.size() != 1 && demos.size() != kRowsPerStore) {
+      for (const IndexedDemo& demo : demos) {
+        if (!StoreRows({&demo, 1})) return false;
+      }
+      return true;
+    }
     // Every bound text lives until the step, so none is copied.
-    const std::string players = PackedPlayers(demo.players);
-    const std::string player_search = PlayerSearchText(demo.players);
-    Use use(store);
-    use.HeldText(1, demo.key.folder)
-        .HeldText(2, demo.key.file_name)
-        .Int(3, demo.key.size)
-        .Int(4, demo.key.modified_ns)
-        .Int(5, static_cast<std::int64_t>(demo.key.inode))
-        .HeldText(6, demo.demo_name)
-        .Int(7, demo.protocol)
-        .HeldText(8, demo.map)
-        .Optional(9, demo.game_type_number)
-        .HeldText(10, demo.game_type)
-        .HeldText(11, demo.game_name)
-        .HeldText(12, demo.server_name)
-        .HeldBlob(13, players)
-        .HeldText(14, demo.score_text)
-        .Optional(15, demo.length_ms)
-        .Int(16, demo.recorded)
-        .HeldText(20, player_search);
-    if (demo.listed) {
-      use.HeldText(17, demo.listed->map_name)
-          .HeldText(18, demo.listed->length_text)
-          .Int(19, demo.listed->length_estimated);
+    std::array<std::string, kRowsPerStore> players, player_search;
+    Use use(demos.size() == 1 ? store : store_many);
+    for (std::size_t row = 0; row < demos.size(); ++row) {
+      const IndexedDemo& demo = demos[row];
+      players[row] = PackedPlayers(demo.players);
+      player_search[row] = PlayerSearchText(demo.players);
+      const int at = static_cast<int>(row) * kStoreColumns;
+      use.HeldText(at + 1, demo.key.folder)
+          .HeldText(at + 2, demo.key.file_name)
+          .Int(at + 3, demo.key.size)
+          .Int(at + 4, demo.key.modified_ns)
+          .Int(at + 5, static_cast<std::int64_t>(demo.key.inode))
+          .HeldText(at + 6, demo.demo_name)
+          .Int(at + 7, demo.protocol)
+          .HeldText(at + 8, demo.map)
+          .Optional(at + 9, demo.game_type_number)
+          .HeldText(at + 10, demo.game_type)
+          .HeldText(at + 11, demo.game_name)
+          .HeldText(at + 12, demo.server_name)
+          .HeldBlob(at + 13, players[row])
+          .HeldText(at + 14, demo.score_text)
+          .Optional(at + 15, demo.length_ms)
+          .Int(at + 16, demo.recorded)
+          .HeldText(at + 20, player_search[row]);
+      if (demo.listed) {
+        use.HeldText(at + 17, demo.listed->map_name)
+            .HeldText(at + 18, demo.listed->length_text)
+            .Int(at + 19, demo.listed->length_estimated);
+      }
     }
     const int code = use.Step();
     if (code == SQLITE_DONE) return true;
@@ -554,13 +589,14 @@ std::vector<DemoIndex::StoredFile> DemoIndex::FolderFiles(const std::string& fol
 }
 
 bool DemoIndex::Store(const IndexedDemo& demo) {
-  return database_->Transaction([&] { return database_->StoreOne(demo); });
+  return database_->Transaction([&] { return database_->StoreRows({&demo, 1}); });
 }
 
 bool DemoIndex::Store(const std::vector<IndexedDemo>& demos) {
   return database_->Transaction([&] {
-    for (const IndexedDemo& demo : demos) {
-      if (!database_->StoreOne(demo)) return false;
+    for (std::size_t at = 0; at < demos.size(); at += kRowsPerStore) {
+      const std::size_t rows = std::min(kRowsPerStore, demos.size() - at);
+      if (!database_->StoreRows(std::span(demos).subspan(at, rows))) return false;
     }
     return true;
   });

@@ -103,6 +103,31 @@ TEST_F(DemoIndexTest, FindsADemoOnlyUnderItsWholeKey) {
   }
 }
 
+// Demos are stored several to a statement: each row keeps its own values,
+// missing ones included, in a batch of whole statements and a rest, and a
+// later demo of the same name in the batch wins.
+TEST_F(DemoIndexTest, ABatchKeepsEveryDemoWhole) {
+  std::vector<IndexedDemo> demos;
+  for (int i = 0; i < 37; ++i) {
+    IndexedDemo& demo = demos.emplace_back(Sample("/demos", std::to_string(i) + ".dm_68", 1000 + i));
+    demo.key.size = i;
+    demo.map = "map" + std::to_string(i);
+    if (i % 3 == 0) demo.game_type_number.reset();
+    if (i % 4 == 0) demo.length_ms.reset();
+    if (i % 2 == 0) demo.listed = DemoEntry{demo.demo_name, "listed" + std::to_string(i), "00:00:0" + std::to_string(i % 10), i % 5 == 0};
+    if (i % 7 == 0) demo.players.clear();
+  }
+  demos.push_back(demos[3]);
+  demos.back().map = "stored twice";
+  DemoIndex index(path_);
+  ASSERT_TRUE(index.Store(demos));
+  demos[3] = demos.back();
+  demos.pop_back();
+  const std::vector<IndexedDemo> stored = index.FolderDemos("/demos");
+  ASSERT_EQ(stored.size(), demos.size());
+  for (const IndexedDemo& demo : demos) EXPECT_EQ(index.Find(demo.key), demo) << demo.key.file_name;
+}
+
 TEST_F(DemoIndexTest, ChangedRenamedAndDeletedFiles) {
   DemoIndex index(path_);
   ASSERT_TRUE(index.Store({Sample("/demos", "kept.dm_68"), Sample("/demos", "changed.dm_68"),
