@@ -23,6 +23,23 @@ std::optional<std::string_view> FindInfoValue(std::string_view text, std::string
   return text.substr(start, end == std::string_view::npos ? end : end - start);
 }
 
+void FindInfoValues(std::string_view text, std::span<InfoKeyLookup> lookups) {
+  // A key occurs where the bytes after a backslash, up to the next one, are
+  // the key's name; the value runs from there to the backslash after it.
+  for (std::size_t at = text.find('\\'); at != std::string_view::npos;) {
+    const std::size_t end = text.find('\\', at + 1);
+    if (end == std::string_view::npos) return;
+    const std::string_view name = text.substr(at + 1, end - at - 1);
+    for (InfoKeyLookup& lookup : lookups) {
+      if ((lookup.last || !lookup.value) && lookup.key.substr(1) == name) {
+        const std::size_t value_end = text.find('\\', end + 1);
+        lookup.value = text.substr(end + 1, value_end == std::string_view::npos ? value_end : value_end - end - 1);
+      }
+    }
+    at = end;
+  }
+}
+
 std::string InfoValue(std::string_view text, std::string_view key) {
   const std::optional<std::string_view> value = FindInfoValue(text, key);
   return value ? std::string(*value) : std::string("-1");

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,20 @@ std::string InfoValue(std::string_view text, std::string_view key);
 // The same value as a view into `text`; no value when the pattern does not
 // occur.
 std::optional<std::string_view> FindInfoValue(std::string_view text, std::string_view key);
+
+// One key of a lookup of several at once, given as FindInfoValue takes it:
+// a leading backslash and no other. The value found is the first
+// occurrence's, or the last one's when `last` is set.
+struct InfoKeyLookup {
+  std::string_view key;
+  bool last = false;
+  std::optional<std::string_view> value;
+};
+
+// The values FindInfoValue finds for each key, found in one pass over the
+// text however many keys there are: the pass steps from backslash to
+// backslash, so long values cost little.
+void FindInfoValues(std::string_view text, std::span<InfoKeyLookup> lookups);
 
 // The same lookup in the demo's server info for the whole key: callers name
 // it without its leading backslash (e.g. "sv_hostname"), which is added, so

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 namespace kv {
 namespace {
 
@@ -27,6 +30,41 @@ TEST(InfoValue, FirstOccurrenceOfKeyAndBackslash) {
   for (const auto& c : cases) {
     EXPECT_EQ(InfoValue(c.text, c.key), c.value) << c.text;
     EXPECT_EQ(FindInfoValue(c.text, c.key).value_or("-1"), c.value) << c.text;
+  }
+}
+
+// The value of the first or the last place where key + "\" stands, found
+// by trying every position.
+std::optional<std::string_view> ValueAtEachPosition(std::string_view text, std::string_view key, bool last) {
+  std::optional<std::string_view> found;
+  const std::string pattern = std::string(key) + "\\";
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text.substr(at).starts_with(pattern)) {
+      const std::string_view rest = text.substr(at + pattern.size());
+      found = rest.substr(0, rest.find('\\'));
+      if (!last) break;
+    }
+  }
+  return found;
+}
+
+// Texts of a few letters and backslashes cover keys at either end, keys
+// inside values, empty keys and values, and runs of one key.
+TEST(FindInfoValues, FindWhatEachKeyAloneFinds) {
+  std::mt19937 random(7);
+  const std::string_view letters = "\\\\aab";
+  for (int round = 0; round < 20000; ++round) {
+    std::string text(random() % 14, ' ');
+    for (char& c : text) c = letters[random() % letters.size()];
+    InfoKeyLookup lookups[] = {{"\\a", false, {}}, {"\\a", true, {}}, {"\\ab", false, {}},
+                               {"\\b", true, {}},  {"\\", false, {}},   {"\\ba", false, {}}};
+    FindInfoValues(text, lookups);
+    for (const InfoKeyLookup& lookup : lookups) {
+      if (!lookup.last) {
+        EXPECT_EQ(lookup.value, FindInfoValue(text, lookup.key)) << text << " " << lookup.key;
+      }
+      EXPECT_EQ(lookup.value, ValueAtEachPosition(text, lookup.key, lookup.last)) << text << " " << lookup.key;
+    }
   }
 }
 
