@@ -45,8 +45,12 @@ std::size_t CharacterBytes(std::string_view text, std::size_t at) {
 }  // namespace
 
 ColourCodes ColourCodesOf(const DemoInfo& info) {
-  if (InfoValue(info.server_info, "\\gamename").find("osp") != std::string::npos) return ColourCodes::kOsp;
-  if (info.protocol == kIoquake3Protocol) return ColourCodes::kIoquake3;
+  return ColourCodesOf(InfoValue(info.server_info, "\\gamename"), info.protocol);
+}
+
+ColourCodes ColourCodesOf(std::string_view game_name, int protocol) {
+  if (game_name.find("osp") != std::string_view::npos) return ColourCodes::kOsp;
+  if (protocol == kIoquake3Protocol) return ColourCodes::kIoquake3;
   return ColourCodes::kQuake3;
 }
 

@@ -53,6 +53,9 @@ enum class ColourCodes {
 // The rule of the demo's engine (its protocol) and mod (the server info's
 // "gamename").
 ColourCodes ColourCodesOf(const DemoInfo& info);
+// The same rule, of the first "gamename" value of the server info ("-1" when
+// it has none) and the protocol.
+ColourCodes ColourCodesOf(std::string_view game_name, int protocol);
 
 struct ColourCode {
   std::size_t length;  // the bytes the code takes

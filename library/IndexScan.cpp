@@ -33,7 +33,7 @@ std::string DemoNameOfFile(const std::string& file_name) {
 }
 
 // An info value, empty for a key the demo lacks.
-std::string ValueOrEmpty(std::string value) { return value == kMissing ? std::string() : value; }
+std::string ValueOrEmpty(std::string_view value) { return value == kMissing ? std::string() : std::string(value); }
 
 // Seconds since the epoch of a civil date and time read as UTC; a day past
 // its month's end runs on into the next month.
@@ -80,12 +80,12 @@ bool ReadCanonicalTimestamp(std::string_view text, int& year, int& month, int& d
 // is taken from localtime_r, which reads the zone once, rather than from
 // mktime, which looks at the zone's file again on every call: the library
 // converts a timestamp for each demo it scans.
-std::optional<std::int64_t> LocalTimestamp(const std::string& text) {
+std::optional<std::int64_t> LocalTimestamp(std::string_view text) {
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
   if (!ReadCanonicalTimestamp(text, year, month, day, hour, minute, second)) {
     // Another spelling the game's own reading takes (fewer digits, blanks).
     char end = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &year, &month, &day, &hour, &minute, &second, &end) != 6) {
+    if (std::sscanf(std::string(text).c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &year, &month, &day, &hour, &minute, &second, &end) != 6) {
       return std::nullopt;
     }
   }
@@ -139,21 +139,27 @@ IndexedDemo IndexedDemoOf(DemoFileKey key, const DemoInfo& info) {
   demo.demo_name = DemoNameOfFile(key.file_name);
   demo.key = std::move(key);
   demo.protocol = info.protocol;
-  demo.map = FoldedText(ServerInfoValue(info, "mapname"));
-  std::string mod_game_name = ModGameName(info.server_info);
+  // The server info's values as ServerInfoValue and ModGameName give them,
+  // found in one pass: a mod's server info may run to several kilobytes.
+  enum ServerKey { kMap, kGameType, kHostName, kTimestamp, kFirstGameName, kModGameName };
+  InfoKeyLookup server[] = {{"\\mapname", false, {}},     {"\\g_gametype", false, {}}, {"\\sv_hostname", false, {}},
+                            {"\\g_timestamp", false, {}}, {"\\gamename", false, {}},   {"\\gamename", true, {}}};
+  FindInfoValues(info.server_info, server);
+  const auto value = [&](ServerKey key) { return server[key].value.value_or(kMissing); };
+  demo.map = FoldedText(value(kMap));
   const bool quake_live = IsQuakeLiveDemo(info);
-  const std::string game_type = ServerInfoValue(info, "g_gametype");
+  const std::string_view game_type = value(kGameType);
   if (game_type != kMissing) {
     demo.game_type_number = ParseDecimal(game_type);
-    demo.game_type = GameTypeText(mod_game_name, game_type, quake_live);
+    demo.game_type = GameTypeText(value(kModGameName), game_type, quake_live);
   }
-  demo.game_name = ValueOrEmpty(GameNameText(std::move(mod_game_name), quake_live));
-  const ColourCodes colour_codes = ColourCodesOf(info);
-  demo.server_name = StripColourCodes(ValueOrEmpty(ServerInfoValue(info, "sv_hostname")), colour_codes);
+  demo.game_name = ValueOrEmpty(GameNameText(std::string(value(kModGameName)), quake_live));
+  const ColourCodes colour_codes = ColourCodesOf(value(kFirstGameName), info.protocol);
+  demo.server_name = StripColourCodes(ValueOrEmpty(value(kHostName)), colour_codes);
   demo.players = IndexedPlayers(info, colour_codes);
   demo.score_text = ScoreText(info, demo);
   demo.length_ms = info.length_ms;
-  const std::optional<std::int64_t> timestamp = LocalTimestamp(ServerInfoValue(info, "g_timestamp"));
+  const std::optional<std::int64_t> timestamp = LocalTimestamp(value(kTimestamp));
   demo.recorded = timestamp.value_or(demo.key.modified_ns / 1'000'000'000);
   return demo;
 }
