@@ -2,6 +2,10 @@
 
 #include <string.h>  // memmem
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 namespace kv {
 
 std::size_t FindPattern(std::string_view text, std::string_view pattern, std::size_t from) {
@@ -26,17 +30,31 @@ std::optional<std::string_view> FindInfoValue(std::string_view text, std::string
 void FindInfoValues(std::string_view text, std::span<InfoKeyLookup> lookups) {
   // A key occurs where the bytes after a backslash, up to the next one, are
   // the key's name; the value runs from there to the backslash after it.
-  for (std::size_t at = text.find('\\'); at != std::string_view::npos;) {
-    const std::size_t end = text.find('\\', at + 1);
-    if (end == std::string_view::npos) return;
-    const std::string_view name = text.substr(at + 1, end - at - 1);
+  // The lengths of the keys' names, for a quick first test of each name:
+  // bit n stands for n bytes, bit 63 for 63 and more.
+  constexpr std::size_t kLongName = 63;
+  std::uint64_t name_lengths = 0;
+  for (const InfoKeyLookup& lookup : lookups) {
+    if (!lookup.key.empty()) name_lengths |= std::uint64_t{1} << std::min(lookup.key.size() - 1, kLongName);
+  }
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  const char* at = static_cast<const char*>(std::memchr(begin, '\\', text.size()));
+  while (at != nullptr) {
+    const char* const name = at + 1;
+    const char* const name_end = static_cast<const char*>(std::memchr(name, '\\', static_cast<std::size_t>(end - name)));
+    if (name_end == nullptr) return;
+    const auto name_size = static_cast<std::size_t>(name_end - name);
+    at = name_end;
+    if ((name_lengths >> std::min(name_size, kLongName) & 1) == 0) continue;
     for (InfoKeyLookup& lookup : lookups) {
-      if ((lookup.last || !lookup.value) && lookup.key.substr(1) == name) {
-        const std::size_t value_end = text.find('\\', end + 1);
-        lookup.value = text.substr(end + 1, value_end == std::string_view::npos ? value_end : value_end - end - 1);
+      // The key's leading backslash is the one before the name.
+      if (lookup.key.size() == name_size + 1 && (lookup.last || !lookup.value) &&
+          std::memcmp(lookup.key.data() + 1, name, name_size) == 0) {
+        const std::string_view rest(name_end + 1, static_cast<std::size_t>(end - name_end - 1));
+        lookup.value = rest.substr(0, rest.find('\\'));
       }
     }
-    at = end;
   }
 }
 
