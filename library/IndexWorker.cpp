@@ -60,13 +60,14 @@ void IndexWorker::Run(std::string database_path, std::string folder, std::vector
     const std::size_t total = files.size();
     std::size_t done = total - order.size();  // the files that were no regular files count as done
     std::vector<IndexedDemo> batch;
+    batch.reserve(std::min(kBatchDemos, order.size()));
     auto last_store = std::chrono::steady_clock::now();
     const auto store = [&] {
       if (!batch.empty()) index.Store(batch);
       batch.clear();
       last_store = std::chrono::steady_clock::now();
     };
-    const auto keep = [&](IndexedDemo demo) {
+    const auto keep = [&](IndexedDemo&& demo) {
       batch.push_back(std::move(demo));
       if (batch.size() >= kBatchDemos || std::chrono::steady_clock::now() - last_store >= kBatchTime) store();
     };
