@@ -1,5 +1,7 @@
-// Runs the demo walk, the info lookups, the roster and the colour-code drawing
-// on arbitrary bytes: every input must give a result without a crash.
+// Runs the demo walk, the info lookups, the roster, the players' standings and
+// the colour-code drawing on arbitrary bytes: every input must give a result
+// without a crash, the lookups of several keys at once the values of one key
+// at a time, and the standings the roster's order.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -31,6 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kv::YesNoText(value);
     kv::LimitText(value);
   }
+  kv::InfoKeyLookup lookups[] = {{"\\sv_hostname", false, {}}, {"\\gamename", false, {}}, {"\\", false, {}},
+                                 {"\\g_gametype", false, {}}};
+  kv::FindInfoValues(info.server_info, lookups);
+  for (const kv::InfoKeyLookup& lookup : lookups) {
+    if (lookup.value != kv::FindInfoValue(info.server_info, lookup.key)) std::abort();
+  }
 
   if (!info.score_lines.empty()) {
     for (std::size_t n = 0; n < 12; ++n) kv::ScoreField(info.score_lines.back(), n);
@@ -52,6 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const kv::PlayerInf& after = roster.players[player_of_row[row]];
     if (before.score < after.score) std::abort();
     if (before.score == after.score && player_of_row[row - 1] > player_of_row[row]) std::abort();
+  }
+
+  const std::vector<kv::PlayerStanding> standings = kv::PlayerStandings(info);
+  if (standings.size() != roster.players.size()) std::abort();
+  for (std::size_t row = 0; row < standings.size(); ++row) {
+    const kv::PlayerInf& player = roster.players[player_of_row[row]];
+    const kv::PlayerStanding& standing = standings[row];
+    if (standing.name != player.name || standing.team != player.team || standing.score != player.score) std::abort();
   }
 
   CountingSurface surface;
