@@ -157,8 +157,9 @@ void PutNumber(std::string& bytes, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
-std::string PackedPlayers(const std::vector<IndexedPlayer>& players) {
-  std::string bytes;
+// The players packed into `bytes`, which are replaced; their room is reused.
+void PackPlayers(const std::vector<IndexedPlayer>& players, std::string& bytes) {
+  bytes.clear();
   for (const IndexedPlayer& player : players) {
     for (const std::string* text : {&player.name, &player.plain_name}) {
       PutNumber(bytes, static_cast<std::uint32_t>(text->size()));
@@ -168,7 +169,6 @@ std::string PackedPlayers(const std::vector<IndexedPlayer>& players) {
     bytes.push_back(player.score ? 1 : 0);
     PutNumber(bytes, static_cast<std::uint32_t>(player.score.value_or(0)));
   }
-  return bytes;
 }
 
 class PackedReader {
@@ -220,13 +220,15 @@ std::vector<IndexedPlayer> UnpackedPlayers(std::string_view bytes) {
   return players;
 }
 
-std::string PlayerSearchText(const std::vector<IndexedPlayer>& players) {
-  std::string text;
+// The players' search text (the player_search column) put into `text`, which
+// is replaced; its room is reused.
+void PutPlayerSearchText(const std::vector<IndexedPlayer>& players, std::string& text) {
+  text.clear();
   for (const IndexedPlayer& player : players) {
-    text += FoldedText(player.plain_name);
+    text += player.plain_name;
+    FoldInPlace(std::span(text).last(player.plain_name.size()));
     text += '\n';
   }
-  return text;
 }
 
 // The demo of the statement's row, whose columns are KV_DEMO_COLUMNS.
@@ -273,6 +275,10 @@ struct DemoIndex::Database {
   sqlite3* db = nullptr;
   State state = State::kUnavailable;
   std::string message;
+
+  // The packed players and search texts of the demos a store binds; kept
+  // from store to store for their room.
+  std::array<std::string, kRowsPerStore> packed_players, player_search;
 
   Statement find, folder_demos, folder_files, store, store_many, folder_names, forget, folders, find_player, begin,
       commit, rollback;
@@ -470,12 +476,11 @@ struct DemoIndex::Database {
       return true;
     }
     // Every bound text lives until the step, so none is copied.
-    std::array<std::string, kRowsPerStore> players, player_search;
     Use use(demos.size() == 1 ? store : store_many);
     for (std::size_t row = 0; row < demos.size(); ++row) {
       const IndexedDemo& demo = demos[row];
-      players[row] = PackedPlayers(demo.players);
-      player_search[row] = PlayerSearchText(demo.players);
+      PackPlayers(demo.players, packed_players[row]);
+      PutPlayerSearchText(demo.players, player_search[row]);
       const int at = static_cast<int>(row) * kStoreColumns;
       use.HeldText(at + 1, demo.key.folder)
           .HeldText(at + 2, demo.key.file_name)
@@ -489,7 +494,7 @@ struct DemoIndex::Database {
           .HeldText(at + 10, demo.game_type)
           .HeldText(at + 11, demo.game_name)
           .HeldText(at + 12, demo.server_name)
-          .HeldBlob(at + 13, players[row])
+          .HeldBlob(at + 13, packed_players[row])
           .HeldText(at + 14, demo.score_text)
           .Optional(at + 15, demo.length_ms)
           .Int(at + 16, demo.recorded)

@@ -4,10 +4,14 @@ namespace kv {
 
 std::string FoldedText(std::string_view text) {
   std::string folded(text);
-  for (char& c : folded) {
+  FoldInPlace(folded);
+  return folded;
+}
+
+void FoldInPlace(std::span<char> text) {
+  for (char& c : text) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
-  return folded;
 }
 
 }  // namespace kv
