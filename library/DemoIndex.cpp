@@ -469,7 +469,7 @@ struct DemoIndex::Database {
   // Stores the demos with one statement of as many rows, when there is one,
   // else one by one.
   bool StoreRows(std::span<const IndexedDemo> demos) {
-    if (demos.size() != 1 && demos.size() != kRowsPerStore) {
+    if (demos.size() != 1 && (demos.size() != kRowsPerStore || !store_many.get())) {
       for (const IndexedDemo& demo : demos) {
         if (!StoreRows({&demo, 1})) return false;
       }
