@@ -76,7 +76,7 @@ void IndexWorker::Run(std::string database_path, std::string folder, std::vector
         cancelled = true;
         break;
       }
-      const DemoFileKey key{folder, file->file_name, file->state.size, file->state.modified_ns, file->state.inode};
+      DemoFileKey key{folder, file->file_name, file->state.size, file->state.modified_ns, file->state.inode};
       const auto held = stored.find(key.file_name);
       if (held != stored.end() && held->second.key == key) {
         const bool relisted = held->second.listed != file->entry;
@@ -90,7 +90,7 @@ void IndexWorker::Run(std::string database_path, std::string folder, std::vector
             }
           }
         }
-      } else if (std::optional<IndexedDemo> scanned = ScanForIndex(key)) {
+      } else if (std::optional<IndexedDemo> scanned = ScanForIndex(std::move(key))) {
         scanned->listed = file->entry;
         if (callbacks_.indexed) callbacks_.indexed(*scanned);
         keep(*std::move(scanned));
