@@ -95,18 +95,10 @@ std::string GameTypeText(std::string_view game_name, std::string_view value, boo
 }
 
 std::string ModGameName(std::string_view server_info) {
-  // The whole key, so that "com_gamename" is not taken for it.
-  constexpr std::string_view kKey = "\\gamename\\";
-  // The last one counts.
-  std::size_t found = std::string_view::npos;
-  for (std::size_t at = FindPattern(server_info, kKey); at != std::string_view::npos;
-       at = FindPattern(server_info, kKey, at + 1)) {
-    found = at;
-  }
-  if (found == std::string_view::npos) return "-1";
-  const std::size_t start = found + kKey.size();
-  const std::size_t end = server_info.find('\\', start);
-  return std::string(server_info.substr(start, end == std::string_view::npos ? end : end - start));
+  // The whole key, so that "com_gamename" is not taken for it; the last one counts.
+  InfoKeyLookup game_name[] = {{"\\gamename", true, {}}};
+  FindInfoValues(server_info, game_name);
+  return std::string(game_name[0].value.value_or("-1"));
 }
 
 bool IsQuakeLiveDemo(const DemoInfo& info) {
@@ -115,7 +107,7 @@ bool IsQuakeLiveDemo(const DemoInfo& info) {
 }
 
 std::string GameNameText(const DemoInfo& info) {
-  return IsQuakeLiveDemo(info) ? "Quake Live" : ModGameName(info.server_info);
+  return GameNameText(ModGameName(info.server_info), IsQuakeLiveDemo(info));
 }
 
 std::string GameNameText(std::string mod_game_name, bool quake_live) {
