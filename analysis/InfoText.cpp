@@ -28,8 +28,6 @@ std::optional<std::string_view> FindInfoValue(std::string_view text, std::string
 }
 
 void FindInfoValues(std::string_view text, std::span<InfoKeyLookup> lookups) {
-  // A key occurs where the bytes after a backslash, up to the next one, are
-  // the key's name; the value runs from there to the backslash after it.
   // The lengths of the keys' names, for a quick first test of each name:
   // bit n stands for n bytes, bit 63 for 63 and more.
   constexpr std::size_t kLongName = 63;
@@ -39,6 +37,8 @@ void FindInfoValues(std::string_view text, std::span<InfoKeyLookup> lookups) {
   }
   const char* const begin = text.data();
   const char* const end = begin + text.size();
+  // A key occurs where the bytes after a backslash, up to the next one, are
+  // the key's name; the value runs from there to the backslash after it.
   const char* at = static_cast<const char*>(std::memchr(begin, '\\', text.size()));
   while (at != nullptr) {
     const char* const name = at + 1;
