@@ -77,13 +77,6 @@ std::string_view PlayerName(std::string_view player_string) {
   return player_string.substr(0, player_string.find('\\'));
 }
 
-// The player's team; -1 when the player string tells none. A "\t" key at
-// the very end has no value, so it reads as missing as well.
-std::int32_t PlayerTeam(std::string_view player_string) {
-  const std::optional<std::string_view> team = FindInfoValue(player_string, "\\t");
-  return team ? ParseDecimal(*team).value_or(-1) : -1;
-}
-
 // The score a player ranks by: none for the teams without scores.
 std::int32_t RankingScore(std::int32_t team, std::int32_t score) {
   return team >= kFirstScorelessTeam ? SpectatorScore : score;
@@ -132,6 +125,12 @@ RosterRow MakeRow(const PlayerInf& player) {
 }
 
 }  // namespace
+
+std::int32_t PlayerTeam(std::string_view player_string) {
+  // A "\t" key at the very end has no value, so it reads as missing as well.
+  const std::optional<std::string_view> team = FindInfoValue(player_string, "\\t");
+  return team ? ParseDecimal(*team).value_or(-1) : -1;
+}
 
 std::optional<std::int32_t> ScoreField(std::string_view line, std::size_t n) {
   return FieldValue(SplitScoreFields(line), n);

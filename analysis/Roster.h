@@ -52,6 +52,10 @@ struct Roster {
 // included.
 std::vector<std::string_view> SplitScoreFields(std::string_view line);
 
+// The team of a player string ("\t"): 1 red, 2 blue, 3 and above without
+// scores; -1 when the string tells none or no number.
+std::int32_t PlayerTeam(std::string_view player_string);
+
 // Field n (from 1) of a score line whose fields are separated by single
 // blanks: at most its first three characters, read as a decimal integer with
 // an optional minus sign (1234 reads as 123). No value when the line has no

@@ -6,6 +6,7 @@
 
 #include "analysis/InfoText.h"
 #include "analysis/LeaderScores.h"
+#include "analysis/Roster.h"
 #include "core/DecimalText.h"
 #include "protocol/DemoMessages.h"
 #include "protocol/PlayerState.h"
@@ -220,8 +221,7 @@ std::vector<ClientScore> ScoreTracker::FinalScores(const DemoInfo& info) const {
 
   std::vector<int> in_game;
   for (std::size_t i = 0; i < info.player_strings.size() && i < info.player_clients.size(); ++i) {
-    const std::int32_t team = ParseDecimal(InfoValue(info.player_strings[i] + "\\", "\\t")).value_or(0);
-    if (team < kFirstScorelessTeam) in_game.push_back(info.player_clients[i]);
+    if (PlayerTeam(info.player_strings[i]) < kFirstScorelessTeam) in_game.push_back(info.player_clients[i]);
   }
   return WithNewerLeaderScores(std::move(board), live.newer, in_game, ViewedScore(in_game));
 }
