@@ -419,9 +419,14 @@ struct DemoIndex::Database {
         }
         return;
       }
-      // A setting of the connection, not of the file: with the log, a commit
+      // Settings of the connection, not of the file. With the log, a commit
       // then waits for no disk, and a crash of the program loses nothing.
+      // A statement that stores several demos keeps the pages it changes in
+      // a journal of its own until it ends, to undo them should it fail
+      // halfway; held in memory, that journal is a few pages, where in a
+      // temporary file it cost a write for every page of every statement.
       Exec("PRAGMA synchronous=NORMAL");
+      Exec("PRAGMA temp_store=MEMORY");
       state = State::kReadWrite;
       Prepare();
       return;
