@@ -423,8 +423,8 @@ struct DemoIndex::Database {
       // then waits for no disk, and a crash of the program loses nothing.
       // A statement that stores several demos keeps the pages it changes in
       // a journal of its own until it ends, to undo them should it fail
-      // halfway; held in memory, that journal is a few pages, where in a
-      // temporary file it cost a write for every page of every statement.
+      // halfway. That journal is a few pages, held in memory: in a temporary
+      // file, each of them would cost a write.
       Exec("PRAGMA synchronous=NORMAL");
       Exec("PRAGMA temp_store=MEMORY");
       state = State::kReadWrite;
