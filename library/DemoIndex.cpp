@@ -50,10 +50,20 @@ constexpr int kStoreColumns = 20;
 // row's own work.
 constexpr std::size_t kRowsPerStore = 16;
 
+// How a store treats a demo whose folder and name the library holds.
+enum class Held {
+  kReplaced,  // the new row takes the old one's place
+  // The statement stops at that row, keeping the rows before it. It then
+  // needs no journal of its own to undo them, which a statement that may
+  // replace rows keeps of every page it changes.
+  kStops,
+};
+
 // The statement that stores `rows` demos, whose values are numbered row by
 // row in the order of KV_DEMO_COLUMNS and the player search text.
-std::string StoreSql(std::size_t rows) {
-  std::string sql = "INSERT OR REPLACE INTO demos (" KV_DEMO_COLUMNS ", player_search) VALUES ";
+std::string StoreSql(std::size_t rows, Held held) {
+  std::string sql = held == Held::kReplaced ? "INSERT OR REPLACE" : "INSERT OR FAIL";
+  sql += " INTO demos (" KV_DEMO_COLUMNS ", player_search) VALUES ";
   for (std::size_t row = 0; row < rows; ++row) {
     sql += row == 0 ? "(" : ", (";
     for (int column = 0; column < kStoreColumns; ++column) sql += column == 0 ? "?" : ", ?";
@@ -280,15 +290,15 @@ struct DemoIndex::Database {
   // from store to store for their room.
   std::array<std::string, kRowsPerStore> packed_players, player_search;
 
-  Statement find, folder_demos, folder_files, store, store_many, folder_names, forget, folders, find_player, begin,
-      commit, rollback;
+  Statement find, folder_demos, folder_files, store, store_many, store_many_new, folder_names, forget, folders,
+      find_player, begin, commit, rollback;
 
   ~Database() { Close(); }
 
   void Close() {
     for (Statement* statement :
-         {&find, &folder_demos, &folder_files, &store, &store_many, &folder_names, &forget, &folders, &find_player,
-          &begin, &commit, &rollback}) {
+         {&find, &folder_demos, &folder_files, &store, &store_many, &store_many_new, &folder_names, &forget, &folders,
+          &find_player, &begin, &commit, &rollback}) {
       *statement = Statement();
     }
     sqlite3_close_v2(db);
@@ -367,8 +377,9 @@ struct DemoIndex::Database {
     find_player = Statement(
         db, "SELECT " KV_DEMO_COLUMNS " FROM demos WHERE instr(player_search, ?1) > 0 ORDER BY recorded DESC");
     if (state != State::kReadWrite) return;
-    store = Statement(db, StoreSql(1).c_str());
-    store_many = Statement(db, StoreSql(kRowsPerStore).c_str());
+    store = Statement(db, StoreSql(1, Held::kReplaced).c_str());
+    store_many = Statement(db, StoreSql(kRowsPerStore, Held::kReplaced).c_str());
+    store_many_new = Statement(db, StoreSql(kRowsPerStore, Held::kStops).c_str());
     forget = Statement(db, "DELETE FROM demos WHERE folder = ?1 AND file_name = ?2");
     begin = Statement(db, "BEGIN IMMEDIATE");
     commit = Statement(db, "COMMIT");
@@ -421,8 +432,8 @@ struct DemoIndex::Database {
       }
       // Settings of the connection, not of the file. With the log, a commit
       // then waits for no disk, and a crash of the program loses nothing.
-      // A statement that stores several demos keeps the pages it changes in
-      // a journal of its own until it ends, to undo them should it fail
+      // A statement that may replace rows keeps the pages it changes in a
+      // journal of its own until it ends, to undo them should it fail
       // halfway. That journal is a few pages, held in memory: in a temporary
       // file, each of them would cost a write.
       Exec("PRAGMA synchronous=NORMAL");
@@ -474,18 +485,35 @@ struct DemoIndex::Database {
   // Stores the demos with one statement of as many rows, when there is one,
   // else one by one.
   bool StoreRows(std::span<const IndexedDemo> demos) {
-    if (demos.size() != 1 && (demos.size() != kRowsPerStore || !store_many.get())) {
+    const bool whole = demos.size() == kRowsPerStore && store_many.get() && store_many_new.get();
+    if (demos.size() != 1 && !whole) {
       for (const IndexedDemo& demo : demos) {
         if (!StoreRows({&demo, 1})) return false;
       }
       return true;
     }
-    // Every bound text lives until the step, so none is copied.
-    Use use(demos.size() == 1 ? store : store_many);
+    for (std::size_t row = 0; row < demos.size(); ++row) {
+      PackPlayers(demos[row].players, packed_players[row]);
+      PutPlayerSearchText(demos[row].players, player_search[row]);
+    }
+    // Most demos a store brings are new to the library. A demo it holds
+    // already (a changed file), or one named twice, stops the statement for
+    // new demos at its row; the statement that replaces rows then stores all
+    // of them, the rows stored before the stop included.
+    int code = StepWith(whole ? store_many_new : store, demos);
+    if (whole && (code & 0xFF) == SQLITE_CONSTRAINT) code = StepWith(store_many, demos);
+    if (code == SQLITE_DONE) return true;
+    Failed(code);
+    return false;
+  }
+
+  // Runs a store statement with the demos' values, their packed players and
+  // search texts made beforehand. Every bound text lives until the step, so
+  // none is copied.
+  int StepWith(const Statement& statement, std::span<const IndexedDemo> demos) {
+    Use use(statement);
     for (std::size_t row = 0; row < demos.size(); ++row) {
       const IndexedDemo& demo = demos[row];
-      PackPlayers(demo.players, packed_players[row]);
-      PutPlayerSearchText(demo.players, player_search[row]);
       const int at = static_cast<int>(row) * kStoreColumns;
       use.HeldText(at + 1, demo.key.folder)
           .HeldText(at + 2, demo.key.file_name)
@@ -510,10 +538,7 @@ struct DemoIndex::Database {
             .Int(at + 19, demo.listed->length_estimated);
       }
     }
-    const int code = use.Step();
-    if (code == SQLITE_DONE) return true;
-    Failed(code);
-    return false;
+    return use.Step();
   }
 
   bool Run(const Statement& statement) {

@@ -123,8 +123,29 @@ TEST_F(DemoIndexTest, ABatchKeepsEveryDemoWhole) {
   ASSERT_TRUE(index.Store(demos));
   demos[3] = demos.back();
   demos.pop_back();
-  const std::vector<IndexedDemo> stored = index.FolderDemos("/demos");
-  ASSERT_EQ(stored.size(), demos.size());
+  ASSERT_EQ(index.FolderDemos("/demos").size(), demos.size());
+  for (const IndexedDemo& demo : demos) EXPECT_EQ(index.Find(demo.key), demo) << demo.key.file_name;
+
+  // One statement's worth in which two demos are held already (changed
+  // files, after new ones) and one is named twice: each is stored once, with
+  // its latest facts, and the new ones around them are all kept.
+  std::vector<IndexedDemo> again;
+  for (int i = 0; i < 15; ++i) {
+    again.push_back(i == 4 || i == 9 ? demos[static_cast<std::size_t>(i)]
+                                     : Sample("/demos", "new" + std::to_string(i) + ".dm_68", 2000 + i));
+    again.back().map = "again" + std::to_string(i);
+  }
+  again.push_back(again[6]);
+  again.back().map = "named twice";
+  ASSERT_TRUE(index.Store(again));
+  demos[4] = again[4];
+  demos[9] = again[9];
+  again[6] = again.back();  // the later of the two
+  again.pop_back();
+  for (const IndexedDemo& demo : again) {
+    if (demo.key.file_name.starts_with("new")) demos.push_back(demo);
+  }
+  ASSERT_EQ(index.FolderDemos("/demos").size(), demos.size());
   for (const IndexedDemo& demo : demos) EXPECT_EQ(index.Find(demo.key), demo) << demo.key.file_name;
 }
 
