@@ -11,13 +11,14 @@
 #include <utility>
 
 #include "library/FoldedText.h"
+#include "library/PackedFacts.h"
 
 namespace kv {
 namespace {
 
 // The layout of the tables below; a database of a lower number is built
 // anew, one of a higher number (a later version of the program) only read.
-constexpr int kSchemaVersion = 3;
+constexpr int kSchemaVersion = 4;
 
 // Rows are appended in the order the demos are scanned (newest first), and
 // the key is looked up through its own small index. Kept in key order
@@ -25,26 +26,20 @@ constexpr int kSchemaVersion = 3;
 // most pages of the table, and write each of them again to the log.
 constexpr char kSchema[] =
     "CREATE TABLE IF NOT EXISTS demos ("
-    " folder TEXT NOT NULL, file_name TEXT NOT NULL,"
-    " size INTEGER NOT NULL, modified_ns INTEGER NOT NULL, inode INTEGER NOT NULL,"
-    " demo_name TEXT NOT NULL, protocol INTEGER NOT NULL, map TEXT NOT NULL,"
-    " game_type_number INTEGER, game_type TEXT NOT NULL, game_name TEXT NOT NULL,"
-    " server_name TEXT NOT NULL, players BLOB NOT NULL,"
+    " folder TEXT NOT NULL, file_name TEXT NOT NULL, recorded INTEGER NOT NULL,"
     // The players' plain names, folded, each followed by "\n": what FindPlayer searches.
     " player_search TEXT NOT NULL,"
-    " score_text TEXT NOT NULL, length_ms INTEGER, recorded INTEGER NOT NULL,"
-    // The listing's entry of the file (IndexedDemo::listed); NULL when none was stored.
-    " listed_map TEXT, listed_length TEXT, listed_estimated INTEGER,"
+    // Every other fact, packed (library/PackedFacts.h): the database only
+    // stores and returns them.
+    " facts BLOB NOT NULL,"
     " UNIQUE (folder, file_name));"
-    "PRAGMA user_version = 3;";
+    "PRAGMA user_version = 4;";
 
 // Every column, in the order ReadDemo reads them.
-#define KV_DEMO_COLUMNS                                                                               \
-  "folder, file_name, size, modified_ns, inode, demo_name, protocol, map, game_type_number, game_type," \
-  " game_name, server_name, players, score_text, length_ms, recorded, listed_map, listed_length, listed_estimated"
+#define KV_DEMO_COLUMNS "folder, file_name, recorded, facts"
 
 // The values a stored row binds: every column and the player search text.
-constexpr int kStoreColumns = 20;
+constexpr int kStoreColumns = 5;
 // Demos are stored this many to a statement: each run of a statement opens
 // and closes its cursors and checks its end, which costs about as much as a
 // row's own work.
@@ -135,12 +130,6 @@ class Use {
     sqlite3_bind_int64(statement_, index, value);
     return *this;
   }
-  template <typename T>
-  Use& Optional(int index, const std::optional<T>& value) {
-    if (value) return Int(index, *value);
-    sqlite3_bind_null(statement_, index);
-    return *this;
-  }
   // SQLITE_ROW, SQLITE_DONE or an error code.
   int Step() { return sqlite3_step(statement_); }
   sqlite3_stmt* get() const { return statement_; }
@@ -149,86 +138,14 @@ class Use {
   sqlite3_stmt* statement_;
 };
 
-std::string ColumnText(sqlite3_stmt* statement, int column) {
+// The column's bytes, valid until the statement steps again.
+std::string_view ColumnBytes(sqlite3_stmt* statement, int column) {
   const void* bytes = sqlite3_column_blob(statement, column);
   if (bytes == nullptr) return {};
-  return std::string(static_cast<const char*>(bytes), static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+  return {static_cast<const char*>(bytes), static_cast<std::size_t>(sqlite3_column_bytes(statement, column))};
 }
 
-std::optional<std::int64_t> ColumnOptional(sqlite3_stmt* statement, int column) {
-  if (sqlite3_column_type(statement, column) == SQLITE_NULL) return std::nullopt;
-  return sqlite3_column_int64(statement, column);
-}
-
-// The players packed into bytes: per player the name and the plain name, each
-// as a 4-byte length and its bytes, the team (4 bytes), whether a score
-// follows (1 byte) and the score (4 bytes); numbers low byte first.
-void PutNumber(std::string& bytes, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
-// The players packed into `bytes`, which are replaced; their room is reused.
-void PackPlayers(const std::vector<IndexedPlayer>& players, std::string& bytes) {
-  bytes.clear();
-  for (const IndexedPlayer& player : players) {
-    for (const std::string* text : {&player.name, &player.plain_name}) {
-      PutNumber(bytes, static_cast<std::uint32_t>(text->size()));
-      bytes += *text;
-    }
-    PutNumber(bytes, static_cast<std::uint32_t>(player.team));
-    bytes.push_back(player.score ? 1 : 0);
-    PutNumber(bytes, static_cast<std::uint32_t>(player.score.value_or(0)));
-  }
-}
-
-class PackedReader {
- public:
-  explicit PackedReader(std::string_view bytes) : bytes_(bytes) {}
-  bool AtEnd() const { return bytes_.empty(); }
-  std::optional<std::uint32_t> Number() {
-    if (bytes_.size() < 4) return std::nullopt;
-    std::uint32_t value = 0;
-    for (int i = 0; i < 4; ++i) value |= std::uint32_t{static_cast<unsigned char>(bytes_[i])} << (8 * i);
-    bytes_.remove_prefix(4);
-    return value;
-  }
-  std::optional<std::string> Text() {
-    const std::optional<std::uint32_t> size = Number();
-    if (!size || *size > bytes_.size()) return std::nullopt;
-    std::string text(bytes_.substr(0, *size));
-    bytes_.remove_prefix(*size);
-    return text;
-  }
-  std::optional<bool> Flag() {
-    if (bytes_.empty()) return std::nullopt;
-    const bool flag = bytes_[0] != 0;
-    bytes_.remove_prefix(1);
-    return flag;
-  }
-
- private:
-  std::string_view bytes_;
-};
-
-// The players of packed bytes; those before a damaged part.
-std::vector<IndexedPlayer> UnpackedPlayers(std::string_view bytes) {
-  std::vector<IndexedPlayer> players;
-  PackedReader reader(bytes);
-  while (!reader.AtEnd()) {
-    std::optional<std::string> name = reader.Text();
-    std::optional<std::string> plain_name = reader.Text();
-    const std::optional<std::uint32_t> team = reader.Number();
-    const std::optional<bool> scored = reader.Flag();
-    const std::optional<std::uint32_t> score = reader.Number();
-    if (!name || !plain_name || !team || !scored || !score) break;
-    IndexedPlayer& player = players.emplace_back();
-    player.name = *std::move(name);
-    player.plain_name = *std::move(plain_name);
-    player.team = static_cast<int>(*team);
-    if (*scored) player.score = static_cast<int>(*score);
-  }
-  return players;
-}
+std::string ColumnText(sqlite3_stmt* statement, int column) { return std::string(ColumnBytes(statement, column)); }
 
 // The players' search text (the player_search column) put into `text`, which
 // is replaced; its room is reused.
@@ -246,23 +163,8 @@ IndexedDemo ReadDemo(sqlite3_stmt* row) {
   IndexedDemo demo;
   demo.key.folder = ColumnText(row, 0);
   demo.key.file_name = ColumnText(row, 1);
-  demo.key.size = sqlite3_column_int64(row, 2);
-  demo.key.modified_ns = sqlite3_column_int64(row, 3);
-  demo.key.inode = static_cast<std::uint64_t>(sqlite3_column_int64(row, 4));
-  demo.demo_name = ColumnText(row, 5);
-  demo.protocol = sqlite3_column_int(row, 6);
-  demo.map = ColumnText(row, 7);
-  if (const std::optional<std::int64_t> number = ColumnOptional(row, 8)) demo.game_type_number = static_cast<int>(*number);
-  demo.game_type = ColumnText(row, 9);
-  demo.game_name = ColumnText(row, 10);
-  demo.server_name = ColumnText(row, 11);
-  demo.players = UnpackedPlayers(ColumnText(row, 12));
-  demo.score_text = ColumnText(row, 13);
-  demo.length_ms = ColumnOptional(row, 14);
-  demo.recorded = sqlite3_column_int64(row, 15);
-  if (sqlite3_column_type(row, 16) != SQLITE_NULL) {
-    demo.listed = DemoEntry{demo.demo_name, ColumnText(row, 16), ColumnText(row, 17), sqlite3_column_int(row, 18) != 0};
-  }
+  demo.recorded = sqlite3_column_int64(row, 2);
+  UnpackFacts(ColumnBytes(row, 3), demo);
   return demo;
 }
 
@@ -286,9 +188,9 @@ struct DemoIndex::Database {
   State state = State::kUnavailable;
   std::string message;
 
-  // The packed players and search texts of the demos a store binds; kept
-  // from store to store for their room.
-  std::array<std::string, kRowsPerStore> packed_players, player_search;
+  // The packed facts and search texts of the demos a store binds; kept from
+  // store to store for their room.
+  std::array<std::string, kRowsPerStore> packed_facts, player_search;
 
   Statement find, folder_demos, folder_files, store, store_many, store_many_new, folder_names, forget, folders,
       find_player, begin, commit, rollback;
@@ -370,8 +272,7 @@ struct DemoIndex::Database {
   void Prepare() {
     find = Statement(db, "SELECT " KV_DEMO_COLUMNS " FROM demos WHERE folder = ?1 AND file_name = ?2");
     folder_demos = Statement(db, "SELECT " KV_DEMO_COLUMNS " FROM demos WHERE folder = ?1");
-    folder_files = Statement(db, "SELECT file_name, size, modified_ns, inode, demo_name, listed_map, listed_length,"
-                                 " listed_estimated FROM demos WHERE folder = ?1");
+    folder_files = Statement(db, "SELECT file_name, facts FROM demos WHERE folder = ?1");
     folder_names = Statement(db, "SELECT file_name FROM demos WHERE folder = ?1");
     folders = Statement(db, "SELECT DISTINCT folder FROM demos ORDER BY folder");
     find_player = Statement(
@@ -493,7 +394,7 @@ struct DemoIndex::Database {
       return true;
     }
     for (std::size_t row = 0; row < demos.size(); ++row) {
-      PackPlayers(demos[row].players, packed_players[row]);
+      PackFacts(demos[row], packed_facts[row]);
       PutPlayerSearchText(demos[row].players, player_search[row]);
     }
     // Most demos a store brings are new to the library. A demo it holds
@@ -507,7 +408,7 @@ struct DemoIndex::Database {
     return false;
   }
 
-  // Runs a store statement with the demos' values, their packed players and
+  // Runs a store statement with the demos' values, their packed facts and
   // search texts made beforehand. Every bound text lives until the step, so
   // none is copied.
   int StepWith(const Statement& statement, std::span<const IndexedDemo> demos) {
@@ -517,26 +418,9 @@ struct DemoIndex::Database {
       const int at = static_cast<int>(row) * kStoreColumns;
       use.HeldText(at + 1, demo.key.folder)
           .HeldText(at + 2, demo.key.file_name)
-          .Int(at + 3, demo.key.size)
-          .Int(at + 4, demo.key.modified_ns)
-          .Int(at + 5, static_cast<std::int64_t>(demo.key.inode))
-          .HeldText(at + 6, demo.demo_name)
-          .Int(at + 7, demo.protocol)
-          .HeldText(at + 8, demo.map)
-          .Optional(at + 9, demo.game_type_number)
-          .HeldText(at + 10, demo.game_type)
-          .HeldText(at + 11, demo.game_name)
-          .HeldText(at + 12, demo.server_name)
-          .HeldBlob(at + 13, packed_players[row])
-          .HeldText(at + 14, demo.score_text)
-          .Optional(at + 15, demo.length_ms)
-          .Int(at + 16, demo.recorded)
-          .HeldText(at + 20, player_search[row]);
-      if (demo.listed) {
-        use.HeldText(at + 17, demo.listed->map_name)
-            .HeldText(at + 18, demo.listed->length_text)
-            .Int(at + 19, demo.listed->length_estimated);
-      }
+          .Int(at + 3, demo.recorded)
+          .HeldBlob(at + 4, packed_facts[row])
+          .HeldText(at + 5, player_search[row]);
     }
     return use.Step();
   }
@@ -611,13 +495,11 @@ std::vector<DemoIndex::StoredFile> DemoIndex::FolderFiles(const std::string& fol
   use.Text(1, folder);
   int code = SQLITE_OK;
   while ((code = use.Step()) == SQLITE_ROW) {
-    sqlite3_stmt* row = use.get();
-    StoredFile& file = files.emplace_back();
-    file.key = {folder, ColumnText(row, 0), sqlite3_column_int64(row, 1), sqlite3_column_int64(row, 2),
-                static_cast<std::uint64_t>(sqlite3_column_int64(row, 3))};
-    if (sqlite3_column_type(row, 5) != SQLITE_NULL) {
-      file.listed = DemoEntry{ColumnText(row, 4), ColumnText(row, 5), ColumnText(row, 6), sqlite3_column_int(row, 7) != 0};
-    }
+    IndexedDemo demo;
+    demo.key.folder = folder;
+    demo.key.file_name = ColumnText(use.get(), 0);
+    UnpackFacts(ColumnBytes(use.get(), 1), demo, FactsPart::kFile);
+    files.push_back({std::move(demo.key), std::move(demo.listed)});
   }
   if (code != SQLITE_DONE) d.Failed(code);
   return files;

@@ -116,6 +116,11 @@ TEST_F(DemoIndexTest, ABatchKeepsEveryDemoWhole) {
     if (i % 4 == 0) demo.length_ms.reset();
     if (i % 2 == 0) demo.listed = DemoEntry{demo.demo_name, "listed" + std::to_string(i), "00:00:0" + std::to_string(i % 10), i % 5 == 0};
     if (i % 7 == 0) demo.players.clear();
+    if (i % 5 == 1) {  // numbers at the ends of their ranges
+      demo.key.inode = ~std::uint64_t{0} - static_cast<std::uint64_t>(i);
+      demo.key.modified_ns = -i;
+      if (!demo.players.empty()) demo.players[0].score = -i;
+    }
   }
   demos.push_back(demos[3]);
   demos.back().map = "stored twice";
@@ -232,7 +237,7 @@ TEST_F(DemoIndexTest, DamagedFileIsBuiltAnew) {
   }
 }
 
-// Rows another program wrote wrongly: players cut short or claiming more
+// Rows another program wrote wrongly: facts cut short or claiming more
 // bytes than they hold, texts where numbers belong.
 TEST_F(DemoIndexTest, MalformedRowsReadAsFarAsTheyGo) {
   const IndexedDemo demo = Sample("/demos", "a.dm_68");
@@ -244,9 +249,9 @@ TEST_F(DemoIndexTest, MalformedRowsReadAsFarAsTheyGo) {
     const char* update;
     std::size_t players;
   } cases[] = {
-      {"UPDATE demos SET players = substr(players, 1, 45)", 1},
-      {"UPDATE demos SET players = x'FFFFFFFF41'", 0},
-      {"UPDATE demos SET players = 'text', size = 'big', game_type_number = 'x', length_ms = x'00'", 0},
+      {"UPDATE demos SET facts = substr(facts, 1, length(facts) - 3)", 1},  // the last player cut short
+      {"UPDATE demos SET facts = CAST(zeroblob(24) || x'FFFFFFFF41' AS BLOB)", 0},  // a name of 4 GB
+      {"UPDATE demos SET facts = 'text', recorded = 'big'", 0},
   };
   for (const auto& c : cases) {
     {
@@ -262,11 +267,13 @@ TEST_F(DemoIndexTest, MalformedRowsReadAsFarAsTheyGo) {
 }
 
 TEST_F(DemoIndexTest, DatabaseOfAnotherLayoutIsBuiltAnew) {
-  // Another program's table, and the layout of an earlier version of ours
-  // (rows kept in key order).
+  // Another program's table, and the layouts of earlier versions of ours
+  // (rows kept in key order; a column for each fact).
   for (const char* layout : {"CREATE TABLE demos (name TEXT)",
                              "CREATE TABLE demos (folder TEXT, file_name TEXT, PRIMARY KEY (folder, file_name))"
-                             " WITHOUT ROWID; PRAGMA user_version = 2;"}) {
+                             " WITHOUT ROWID; PRAGMA user_version = 2;",
+                             "CREATE TABLE demos (folder TEXT, file_name TEXT, size INTEGER, UNIQUE (folder, file_name));"
+                             " PRAGMA user_version = 3;"}) {
     std::filesystem::remove(path_);
     {
       OtherProgram other(path_);
