@@ -16,8 +16,10 @@ namespace {
 // gathered or this long has passed since the last store: a cancel or a crash
 // loses at most half a second of scanning, and storing costs little. Each
 // transaction writes the key index's pages again (new keys fall all over it),
-// so fewer, larger ones write less.
-constexpr std::size_t kBatchDemos = 8192;
+// so larger ones write less; but the demos waiting for a store are held in
+// memory, fresh pages of it for each pass of the worker, and larger batches
+// cost more in page faults than they save in writes.
+constexpr std::size_t kBatchDemos = 2048;
 constexpr auto kBatchTime = std::chrono::milliseconds(500);
 
 }  // namespace
